@@ -1,0 +1,346 @@
+#include "MainUnit.h"
+
+#include <QLocale>
+#include <QTabBar>
+#include <vector>
+
+#include "Drawing.h"
+#include "Icon.h"
+#include "IterationLimit.h"
+#include "JuliaDrawing.h"
+#include "JuliaUnit.h"
+#include "NumberText.h"
+
+namespace kd {
+
+TMainForm* MainForm = nullptr;
+
+Extended CenterRe = -0.5L;
+Extended CenterIm = 0.0L;
+Extended PixelScale = 100.0L;
+Real48 TotalZoom = 1.0L;
+Extended JuliaRe = 0.0L;
+Extended JuliaIm = 0.0L;
+
+namespace {
+
+const QString kZoomHint = QStringLiteral("Şekle yakınlaşmak için resme tıklayın.");
+const QString kJuliaHint = QStringLiteral("Detaylı Julia kümesi için resme tıklayın.");
+
+template <class W>
+W* Place(W* widget, int left, int top, int width, int height) {
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+QString FromU16(const std::u16string& s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
+}
+
+std::u16string_view ToU16(const QString& s) {
+  return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
+}
+
+QString ZoomText(Extended total) { return FromU16(NumberText(total, DecimalSeparator())) + "x"; }
+
+// The seven controls a drawing disables, in the order it disables them.
+std::vector<QWidget*> DrawingControls(TMainForm& f) {
+  return {f.ZoomOutBtn, f.NormalBtn, f.RadioButton1, f.RadioButton2,
+          f.RadioButton3, f.DrawBtn, f.Box};
+}
+
+void EnableDrawingControls(TMainForm& f) {
+  for (QWidget* w : {static_cast<QWidget*>(f.Box), static_cast<QWidget*>(f.DrawBtn),
+                     static_cast<QWidget*>(f.ZoomOutBtn), static_cast<QWidget*>(f.NormalBtn),
+                     static_cast<QWidget*>(f.RadioButton1), static_cast<QWidget*>(f.RadioButton2),
+                     static_cast<QWidget*>(f.RadioButton3)})
+    w->setEnabled(true);
+}
+
+// Draws the picture of the current view. Returns false when the program was
+// asked to end meanwhile; the picture is then left as it was.
+bool DrawMandelbrot(TMainForm& f) {
+  TBitmap bitmap;
+  bitmap.SetWidth(f.Image->width());
+  bitmap.SetHeight(f.Image->height());
+  f.Gauge->SetMinValue(0);
+  f.Gauge->SetMaxValue(f.Image->width() - 1);
+  const int halfW = f.Image->width() / 2, halfH = f.Image->height() / 2;
+  const int limit = IterationLimit(ToU16(f.EditBox->InnerEdit->text()));
+  const Extended threshold = EscapeThreshold();
+  // The controls that could change these stay disabled until the drawing ends.
+  const View view{CenterRe, CenterIm, PixelScale};
+  const ChannelOrder order = SelectedChannelOrder(f);
+  std::vector<Colour> column(std::size_t(2 * halfH));
+  for (int x = -halfW; x < halfW; ++x) {
+    Application->ProcessMessages();
+    if (Application->Terminated()) {
+      f.Gauge->SetProgress(0);
+      return false;
+    }
+    f.Gauge->SetProgress(x + halfW);
+    MandelbrotColumn(view, x, halfH, limit, threshold, order, column.data());
+    for (int y = 0; y < 2 * halfH; ++y) bitmap.SetPixel(x + halfW, y, column[std::size_t(y)]);
+  }
+  f.Gauge->SetProgress(0);
+  f.Image->SetPicture(bitmap);
+  f.ZoomBox->move(halfW - f.ZoomBox->width() / 2, f.ZoomBox->y());
+  f.ZoomBox->move(f.ZoomBox->x(), halfH - f.ZoomBox->height() / 2);
+  return true;
+}
+
+}  // namespace
+
+char16_t DecimalSeparator() {
+  const QString sep = QLocale().decimalPoint();
+  return sep.isEmpty() ? u'.' : char16_t(sep.at(0).unicode());
+}
+
+ChannelOrder SelectedChannelOrder(const TMainForm& f) {
+  if (f.RadioButton2->isChecked()) return ChannelOrder::GreenBlueRed;
+  if (f.RadioButton3->isChecked()) return ChannelOrder::BlueRedGreen;
+  return ChannelOrder::RedGreenBlue;
+}
+
+TMainForm::TMainForm() {
+  SetFixedClientSize(537, 379);
+  SetCaption(QStringLiteral("Kiviosa dodidu 3.5"));
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);
+  setFont(font);
+  setWindowIcon(QPixmap::fromImage(AppIcon()));
+
+  // Creation order is stacking order: later siblings lie above earlier ones.
+  Gauge = Place(new TGauge(this), 8, 336, 401, 17);
+  Bevel1 = Place(new TBevel(this), 416, 240, 113, 2);
+  Bevel2 = Place(new TBevel(this), 416, 136, 113, 2);
+  DrawBtn = Place(new QPushButton(QStringLiteral("Çiz"), this), 416, 248, 113, 80);
+  ExitBtn = Place(new QPushButton(QStringLiteral("Çık"), this), 416, 336, 113, 17);
+  Panel = Place(new TPanel(this), 8, 8, 400, 320);
+  Panel->SetBevelOuter(TBevelCut::None);
+  Image = Place(new TImage(Panel), 0, 0, 400, 320);
+  Image->setCursor(Qt::CrossCursor);
+  ZoomBox = Place(new TShape(Panel), 104, 72, 199, 159);
+  ZoomBox->setCursor(Qt::CrossCursor);
+  ZoomBox->hide();
+  Box = Place(new TPaintBox(Panel), 0, 0, 400, 320);
+  Box->setCursor(Qt::CrossCursor);
+  RadioButton1 = Place(new QRadioButton(QStringLiteral("Kırmızı-Yeşil-Mavi"), this), 424, 148, 105, 17);
+  RadioButton1->setChecked(true);
+  RadioButton2 = Place(new QRadioButton(QStringLiteral("Yeşil-Mavi-Kırmızı"), this), 424, 180, 105, 17);
+  RadioButton3 = Place(new QRadioButton(QStringLiteral("Mavi-Kırmızı-Yeşil"), this), 424, 212, 105, 17);
+
+  PageControl = Place(new QTabWidget(this), 416, 8, 113, 125);
+  PageControl->setUsesScrollButtons(false);
+  PageControl->setElideMode(Qt::ElideNone);
+  PageControl->tabBar()->setExpanding(false);
+  TabSheet1 = new QWidget;
+  Label1 = Place(new QLabel(QStringLiteral("Detay:"), TabSheet1), 0, 0, 31, 13);
+  Label2 = Place(new QLabel(QStringLiteral("Yaklaşım:"), TabSheet1), 40, 0, 45, 13);
+  Label3 = Place(new QLabel(QStringLiteral("Toplam yaklaşım:"), TabSheet1), 0, 64, 81, 13);
+  EditBox = Place(new TBevelEdit(TabSheet1), 0, 16, 41, 17);
+  EditBox->SetBevelOuter(TBevelCut::Lowered);
+  EditBox->SetParentColor(true);
+  ZoomOutBtn = Place(new QPushButton(QStringLiteral("2x Küçült"), TabSheet1), 0, 36, 73, 25);
+  ZoomOutBtn->setToolTip(QStringLiteral("Küçült"));
+  ZoomEdit = Place(new TBevelEdit(TabSheet1), 41, 16, 48, 17);
+  ZoomEdit->SetBevelOuter(TBevelCut::Lowered);
+  ZoomEdit->SetParentColor(true);
+  UpDown = Place(new TUpDown(TabSheet1), 90, 16, 15, 17);
+  UpDown->SetMin(1);
+  UpDown->SetMax(16);
+  UpDown->SetPosition(2);
+  ZoomLbl = Place(new QLineEdit(QStringLiteral("1x"), TabSheet1), 0, 80, 105, 14);
+  ZoomLbl->setReadOnly(true);
+  ZoomLbl->setFrame(false);
+  ZoomLbl->setFocusPolicy(Qt::NoFocus);
+  {
+    QPalette pal = ZoomLbl->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    ZoomLbl->setPalette(pal);
+  }
+  NormalBtn = Place(new QPushButton(QStringLiteral("N"), TabSheet1), 78, 36, 27, 25);
+  NormalBtn->setToolTip(QStringLiteral("Normal boyut"));
+  TabSheet2 = new QWidget;
+  PageControl->addTab(TabSheet1, QStringLiteral("Yaklaşım"));
+  PageControl->addTab(TabSheet2, QStringLiteral("Julia"));
+  Label4 = Place(new QLabel(QStringLiteral("Boyut için tıklayın"), TabSheet2), 0, 0, 105, 13);
+  Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  JuliaImg = Place(new TImage(TabSheet2), 0, 16, 105, 81);
+  PageControl->setCurrentWidget(TabSheet2);
+
+  Status = Place(new TStatusBar(this), 0, 360, 537, 19);
+  Status->AddPanel(268);
+  Status->AddPanel(50, kJuliaHint);
+
+  for (QPushButton* b : {DrawBtn, ExitBtn, ZoomOutBtn, NormalBtn}) b->setAutoDefault(false);
+  SetDefaultButton(DrawBtn);
+  SetCancelButton(ExitBtn);
+
+  // Tab order: the radio group, the two buttons, then the page's fields.
+  setTabOrder(RadioButton1, RadioButton2);
+  setTabOrder(RadioButton2, RadioButton3);
+  setTabOrder(RadioButton3, DrawBtn);
+  setTabOrder(DrawBtn, ExitBtn);
+  setTabOrder(ExitBtn, PageControl);
+  setTabOrder(PageControl, EditBox->InnerEdit);
+  setTabOrder(EditBox->InnerEdit, ZoomOutBtn);
+  setTabOrder(ZoomOutBtn, ZoomEdit->InnerEdit);
+  setTabOrder(ZoomEdit->InnerEdit, NormalBtn);
+
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+  BindClick(DrawBtn, [this](TObject* s) { DrawBtnClick(s); });
+  BindClick(ExitBtn, [this](TObject* s) { ExitBtnClick(s); });
+  BindClick(ZoomOutBtn, [this](TObject* s) { ZoomOutBtnClick(s); });
+  BindClick(NormalBtn, [this](TObject* s) { NormalBtnClick(s); });
+  Box->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    BoxMouseDown(s, b, sh, x, y);
+  };
+  Box->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { BoxMouseMove(s, sh, x, y); };
+  Box->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    BoxMouseUp(s, b, sh, x, y);
+  };
+  UpDown->OnChanging = [this](TObject* s, bool& allow, int p) { UpDownChanging(s, allow, p); };
+  UpDown->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    UpDownMouseDown(s, b, sh, x, y);
+  };
+  UpDown->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    UpDownMouseUp(s, b, sh, x, y);
+  };
+  connect(PageControl, &QTabWidget::currentChanged, this,
+          [this] { Fire([this](TObject* s) { PageControlChange(s); }, PageControl); });
+  JuliaImg->OnClick = [this](TObject* s) { JuliaImgClick(s); };
+}
+
+void TMainForm::FormCreate(TObject*) {
+  EditBox->InnerEdit->setText(QStringLiteral("250"));
+  ZoomEdit->InnerEdit->setText(QStringLiteral("2x"));
+  ZoomEdit->InnerEdit->setReadOnly(true);
+}
+
+void TMainForm::FormActivate(TObject*) { DrawBtnClick(nullptr); }
+
+void TMainForm::ExitBtnClick(TObject*) { Close(); }
+
+void TMainForm::PageControlChange(TObject*) {
+  Status->SetPanelText(1, PageControl->currentIndex() == 0 ? kZoomHint : kJuliaHint);
+}
+
+void TMainForm::DrawBtnClick(TObject*) {
+  for (QWidget* w : DrawingControls(*this)) w->setEnabled(false);
+  try {
+    DrawMandelbrot(*this);
+  } catch (...) {
+    EnableDrawingControls(*this);
+    throw;
+  }
+  EnableDrawingControls(*this);
+}
+
+void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  if (PageControl->currentIndex() == 0) {
+    ZoomBox->move(X - ZoomBox->width() / 2, ZoomBox->y());
+    ZoomBox->move(ZoomBox->x(), Y - ZoomBox->height() / 2);
+    ZoomBox->show();
+  }
+  if (PageControl->currentIndex() == 1) {
+    JuliaForm = new TJuliaForm();
+    try {
+      JuliaRe = Extended(X - Image->width() / 2) / PixelScale + CenterRe;
+      JuliaIm = Extended(Image->height() / 2 - Y) / PixelScale - CenterIm;
+      JuliaForm->ShowModal();
+    } catch (...) {
+      delete JuliaForm;
+      JuliaForm = nullptr;
+      throw;
+    }
+    delete JuliaForm;
+    JuliaForm = nullptr;
+  }
+}
+
+void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  if (PageControl->currentIndex() != 0) return;
+  ZoomBox->hide();
+  const int p = UpDown->Position();
+  // Stored first: a total that no longer fits leaves the whole view as it was.
+  const Real48 total = Extended(TotalZoom) * Extended(p);
+  const int halfW = Image->width() / 2, halfH = Image->height() / 2;
+  CenterRe = Extended(X - halfW) / PixelScale + CenterRe;
+  CenterIm = Extended(Y - halfH) / PixelScale + CenterIm;
+  PixelScale = Extended(p) * PixelScale;
+  TotalZoom = total;
+  ZoomLbl->setText(ZoomText(TotalZoom));
+  DrawBtnClick(nullptr);
+}
+
+void TMainForm::ZoomOutBtnClick(TObject*) {
+  const int p = UpDown->Position();
+  PixelScale = PixelScale / Extended(p);
+  TotalZoom = Extended(TotalZoom) / Extended(p);
+  ZoomLbl->setText(ZoomText(TotalZoom));
+  DrawBtnClick(nullptr);
+}
+
+void TMainForm::NormalBtnClick(TObject*) {
+  CenterRe = -0.5L;
+  CenterIm = 0.0L;
+  PixelScale = 100.0L;
+  TotalZoom = 1.0L;
+  ZoomLbl->setText(ZoomText(TotalZoom));
+  DrawBtnClick(nullptr);
+}
+
+void TMainForm::UpDownChanging(TObject*, bool&, int NewPosition) {
+  const int p = NewPosition;
+  const int w = Image->width(), h = Image->height();
+  ZoomBox->resize(w / p, ZoomBox->height());
+  ZoomBox->resize(ZoomBox->width(), h / p);
+  ZoomBox->move((w - ZoomBox->width()) / 2, ZoomBox->y());
+  ZoomBox->move(ZoomBox->x(), (h - ZoomBox->height()) / 2);
+  ZoomEdit->InnerEdit->setText(QString::number(p) + "x");
+  ZoomOutBtn->setText(QString::number(p) + QStringLiteral("x Küçült"));
+}
+
+void TMainForm::UpDownMouseDown(TObject*, TMouseButton, TShiftState, int, int) { ZoomBox->show(); }
+
+void TMainForm::UpDownMouseUp(TObject*, TMouseButton, TShiftState, int, int) { ZoomBox->hide(); }
+
+void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
+  if (!ZoomBox->isHidden()) {
+    ZoomBox->move(X - ZoomBox->width() / 2, ZoomBox->y());
+    ZoomBox->move(ZoomBox->x(), Y - ZoomBox->height() / 2);
+  }
+  const Extended re = Extended(X - Image->width() / 2) / PixelScale + CenterRe;
+  const Extended im = Extended(Image->height() / 2 - Y) / PixelScale - CenterIm;
+  if (PageControl->currentWidget() == TabSheet2) DrawJulia(re, im);
+  Status->SetPanelText(0, FromU16(CoordinateText(re, im, DecimalSeparator())));
+}
+
+void TMainForm::DrawJulia(Extended Re, Extended Im) {
+  DrawJuliaPicture(JuliaImg, Re, Im, SelectedChannelOrder(*this), kPreview, nullptr);
+}
+
+void TMainForm::JuliaImgClick(TObject*) {
+  if (JuliaImg->width() < 36) {
+    JuliaImg->setGeometry(0, 16, 105, 81);
+  } else {
+    JuliaImg->setGeometry(JuliaImg->x() + 7, JuliaImg->y() + 5, JuliaImg->width() - 13,
+                          JuliaImg->height() - 10);
+  }
+  DrawJulia(0, 0);
+}
+
+void StartProgram(TApplication& app) {
+  app.Initialize();
+  app.SetTitle(QStringLiteral("Kiviosa dodidu"));
+  app.setApplicationName(QStringLiteral("Kiviosa dodidu"));
+  app.setApplicationVersion(QStringLiteral(KD_VERSION));
+  app.setWindowIcon(QPixmap::fromImage(AppIcon()));
+  app.CreateForm(MainForm);
+  app.CreateForm(JuliaForm);
+  app.Run();
+}
+
+}  // namespace kd

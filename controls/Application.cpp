@@ -1,0 +1,100 @@
+#include "Application.h"
+
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <algorithm>
+#include <exception>
+
+#include "Form.h"
+
+namespace kd {
+
+TApplication* Application = nullptr;
+
+void Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    Application->HandleException(QString::fromUtf8(e.what()));
+  } catch (...) {
+    Application->HandleException(QStringLiteral("Unknown exception"));
+  }
+}
+
+void BindClick(QAbstractButton* button, TNotifyEvent handler) {
+  QObject::connect(button, &QAbstractButton::clicked, button,
+                   [button, handler = std::move(handler)] { Fire(handler, button); });
+}
+
+TMouseButton ToMouseButton(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return TMouseButton::Right;
+  if (b == Qt::MiddleButton) return TMouseButton::Middle;
+  return TMouseButton::Left;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  Application = this;
+  // Our forms decide when the program ends (the main window's close).
+  setQuitOnLastWindowClosed(false);
+  // One look on every desktop, so the fixed pixel layout fits everywhere.
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
+}
+
+TApplication::~TApplication() {
+  // Later forms first, like a component owner frees what it owns.
+  while (!owned_.empty()) {
+    TForm* form = owned_.back();
+    owned_.pop_back();
+    delete form;
+  }
+  Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::Adopt(TForm* form) {
+  owned_.push_back(form);
+  if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::Run() {
+  if (mainForm_) mainForm_->Show();
+  if (!terminated_) exec();
+}
+
+void TApplication::ProcessMessages() { processEvents(QEventLoop::AllEvents); }
+
+void TApplication::ProcessMessagesFor(int timeoutMs) {
+  processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, timeoutMs);
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  exit(0);  // leaves every event loop that is running, nested ones included
+}
+
+void TApplication::HandleException(const QString& message) {
+  QString text = message;
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  if (ErrorBox) {
+    ErrorBox(title_, text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+  box.exec();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  // Handlers run through Dispatch; this only keeps a stray exception from
+  // unwinding through the toolkit.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    HandleException(QString::fromUtf8(e.what()));
+  } catch (...) {
+    HandleException(QStringLiteral("Unknown exception"));
+  }
+  return true;
+}
+
+}  // namespace kd

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "Events.h"
+
+namespace kd {
+
+class TForm;
+
+// The application object: title, forms it owns, the message pump, termination
+// and the default error box.
+class TApplication : public QApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication() override;
+
+  void Initialize();
+  void SetTitle(const QString& title) { title_ = title; }
+  const QString& Title() const { return title_; }
+
+  // Creates a form owned by the application; the first one becomes the main window.
+  // The reference is set before the form's creation event runs.
+  template <class T>
+  void CreateForm(T*& reference) {
+    T* form = new T();
+    reference = form;
+    Adopt(form);
+    form->DoCreate();
+  }
+  void Adopt(TForm* form);
+
+  TForm* MainForm() const { return mainForm_; }
+  void SetMainForm(TForm* form) { mainForm_ = form; }
+
+  // Shows the main window and handles messages until termination.
+  void Run();
+  // Runs every message that is pending now.
+  void ProcessMessages();
+  // Runs pending messages, waiting up to timeoutMs for one to arrive.
+  void ProcessMessagesFor(int timeoutMs);
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  void ClearTermination() { terminated_ = false; }
+
+  // The default error box: caption = title, message followed by ".".
+  void HandleException(const QString& message);
+  // Replaces the error box (tests); an empty function restores it.
+  std::function<void(const QString& caption, const QString& text)> ErrorBox;
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  QString title_;
+  TForm* mainForm_ = nullptr;
+  std::vector<TForm*> owned_;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+}  // namespace kd

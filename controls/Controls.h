@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "Escape.h"
+#include "Events.h"
+
+namespace kd {
+
+enum class TBevelCut { None, Lowered, Raised };
+
+// A container that paints a bevel, its colour and a centred caption.
+class TCustomPanel : public QWidget {
+ public:
+  explicit TCustomPanel(QWidget* parent = nullptr);
+
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut b);
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut b);
+  int BevelWidth() const { return bevelWidth_; }
+  int BorderWidth() const { return borderWidth_; }
+  QString Caption() const { return caption_; }
+
+  // The panel's own colour, or its parent's while ParentColor is on.
+  QColor Color() const;
+  void SetColor(const QColor& c);
+  bool ParentColor() const { return parentColor_; }
+  void SetParentColor(bool on);
+
+ protected:
+  virtual void Paint();
+  void paintEvent(QPaintEvent*) final;
+
+ private:
+  TBevelCut bevelOuter_ = TBevelCut::Raised;
+  TBevelCut bevelInner_ = TBevelCut::None;
+  int bevelWidth_ = 1;
+  int borderWidth_ = 0;
+  QString caption_;
+  QColor color_;
+  bool parentColor_ = false;
+};
+
+using TPanel = TCustomPanel;
+
+// A lowered box; two pixels high it reads as an etched line.
+class TBevel : public QWidget {
+ public:
+  explicit TBevel(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+// Progress bar: a horizontal bar from MinValue to MaxValue, no text.
+class TGauge : public QWidget {
+ public:
+  explicit TGauge(QWidget* parent = nullptr);
+  int MinValue() const { return min_; }
+  int MaxValue() const { return max_; }
+  int Progress() const { return progress_; }
+  void SetMinValue(int v);
+  void SetMaxValue(int v);
+  void SetProgress(int v);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  int FilledWidth() const;
+  int min_ = 0, max_ = 100, progress_ = 0;
+};
+
+// Off-screen bitmap whose single pixels are set; pixels outside are ignored.
+class TBitmap {
+ public:
+  TBitmap() = default;
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  void SetWidth(int w) { Resize(w, height_); }
+  void SetHeight(int h) { Resize(width_, h); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  void SetPixel(int x, int y, Colour c) {
+    if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
+      reinterpret_cast<quint32*>(bits_ + std::ptrdiff_t(y) * stride_)[x] = ToRgb32(c);
+  }
+  Colour Pixel(int x, int y) const;
+  const QImage& Image() const { return image_; }
+
+  static quint32 ToRgb32(Colour c) {
+    return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+  }
+  static Colour FromRgb32(QRgb p) {
+    return Colour(qRed(p)) | Colour(qGreen(p)) << 8 | Colour(qBlue(p)) << 16;
+  }
+
+ private:
+  void Resize(int w, int h);
+
+  QImage image_;
+  uchar* bits_ = nullptr;
+  qsizetype stride_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+// Shows a picture that holds its own copy of a bitmap.
+class TImage : public QWidget {
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+  void SetPicture(const TBitmap& bitmap);
+  const QImage& Picture() const { return picture_; }
+  // Number of times the picture has been replaced.
+  int PictureChanges() const { return pictureChanges_; }
+  Colour PixelAt(int x, int y) const { return TBitmap::FromRgb32(picture_.pixel(x, y)); }
+
+  TNotifyEvent OnClick;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+
+ private:
+  QImage picture_;
+  int pictureChanges_ = 0;
+  bool pressed_ = false;
+};
+
+// The zoom frame: a rounded rectangle (corner ellipse a quarter of the shorter
+// side) outlined with a dotted pen that inverts the pixels below; inside clear.
+class TShape : public QWidget {
+ public:
+  explicit TShape(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+// A transparent surface that reports the pointer over it. As on the original
+// desktop, only the left button captures the pointer: moves and releases outside
+// arrive only while it is held.
+class TPaintBox : public QWidget {
+ public:
+  explicit TPaintBox(QWidget* parent = nullptr);
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+
+ private:
+  bool leftHeld_ = false;
+};
+
+// Status bar with panels; the last one reaches the right end.
+class TStatusBar : public QWidget {
+ public:
+  explicit TStatusBar(QWidget* parent = nullptr);
+  void AddPanel(int width, const QString& text = QString());
+  int PanelCount() const { return int(panels_.size()); }
+  QString PanelText(int i) const { return panels_.at(std::size_t(i)).text; }
+  void SetPanelText(int i, const QString& text);
+  QRect PanelRect(int i) const;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  struct Panel {
+    int width;
+    QString text;
+  };
+  std::vector<Panel> panels_;
+};
+
+}  // namespace kd

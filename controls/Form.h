@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QPushButton>
+#include <QWidget>
+
+#include "Events.h"
+
+namespace kd {
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+// A top-level window with creation, shown and activation events, a default and a
+// cancel button, and modal showing.
+class TForm : public QWidget {
+ public:
+  TForm();
+  ~TForm() override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  // Raised once, when the window is first shown, whether or not the window
+  // system sends an activation of its own (a bare X server sends none).
+  TNotifyEvent OnActivate;
+
+  void DoCreate() { Fire(OnCreate, this); }
+
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+  QString Caption() const { return windowTitle(); }
+
+  // Single fixed border, system menu and minimise only, client area w by h.
+  void SetFixedClientSize(int w, int h);
+
+  void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
+  void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
+  // Clicking the button sets the form's modal result before its own handler runs.
+  void SetButtonModalResult(QPushButton* button, int result);
+
+  void Show();
+  int ShowModal();
+  bool IsModalShowing() const { return modalShowing_; }
+  void Close();
+
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result);
+  bool Activated() const { return activated_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CentreOnScreen();
+  void ShowAndActivate();
+
+  QPushButton* defaultButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  bool activated_ = false;
+  bool modalShowing_ = false;
+  int modalResult_ = mrNone;
+  QEventLoop* modalLoop_ = nullptr;
+};
+
+}  // namespace kd

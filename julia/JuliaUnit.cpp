@@ -1,0 +1,44 @@
+#include "JuliaUnit.h"
+
+#include "JuliaDrawing.h"
+#include "MainUnit.h"
+
+namespace kd {
+
+TJuliaForm* JuliaForm = nullptr;
+
+TJuliaForm::TJuliaForm() {
+  SetFixedClientSize(417, 361);
+  move(257, 129);
+  SetCaption(QStringLiteral("noktası için Julia"));
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(11);
+  setFont(font);
+
+  Image = new TImage(this);
+  Image->setGeometry(8, 8, 400, 320);
+  CloseBtn = new QPushButton(QStringLiteral("Kapat"), this);
+  CloseBtn->setGeometry(336, 336, 75, 17);
+  CloseBtn->setAutoDefault(false);
+  Gauge = new TGauge(this);
+  Gauge->setGeometry(8, 336, 321, 17);
+
+  SetDefaultButton(CloseBtn);
+  SetCancelButton(CloseBtn);
+  SetButtonModalResult(CloseBtn, mrOk);
+  BindClick(CloseBtn, [this](TObject* s) { CloseBtnClick(s); });
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+}
+
+void TJuliaForm::CloseBtnClick(TObject*) { Close(); }
+
+void TJuliaForm::FormShow(TObject*) {
+  SetCaption(MainForm->Status->PanelText(0) + QStringLiteral(" noktası için Julia"));
+}
+
+void TJuliaForm::FormActivate(TObject*) {
+  DrawJuliaPicture(Image, JuliaRe, JuliaIm, SelectedChannelOrder(*MainForm), kDetail, Gauge);
+}
+
+}  // namespace kd

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "Extended.h"
+
+namespace kd {
+
+// The floating-point overflow error of a store that does not fit.
+class FloatingPointOverflow : public std::overflow_error {
+ public:
+  FloatingPointOverflow() : std::overflow_error("Floating point overflow") {}
+};
+
+// The 6-byte real: 40 significant bits, magnitudes from 2^-128 to below 2^127,
+// no infinities, NaNs or subnormals. It widens exactly to extended; a store cuts
+// the significand to 40 bits rounding on the first dropped bit (halves away from
+// zero), gives 0 below 2^-128 and throws FloatingPointOverflow at 2^127 and above.
+class Real48 {
+ public:
+  Real48() = default;
+  Real48(Extended value) : value_(Store(value)) {}  // NOLINT: stores like an assignment
+
+  operator Extended() const { return value_; }  // NOLINT: exact widening
+
+  // The value a store of x would hold.
+  static Extended Store(Extended x);
+
+ private:
+  Extended value_ = 0;
+};
+
+}  // namespace kd
