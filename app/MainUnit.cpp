@@ -106,7 +106,7 @@ TMainForm::TMainForm() {
   SetFixedClientSize(537, 379);
   SetCaption(QStringLiteral("Kiviosa dodidu 3.5"));
   QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(11);
+  font.setPixelSize(10);
   setFont(font);
   setWindowIcon(QPixmap::fromImage(AppIcon()));
 

@@ -36,7 +36,6 @@ void TForm::ShowAndActivate() {
   Fire(OnShow, this);
   CentreOnScreen();
   show();
-  raise();
   activateWindow();
   if (!activated_) {
     activated_ = true;

@@ -12,7 +12,7 @@ TJuliaForm::TJuliaForm() {
   move(257, 129);
   SetCaption(QStringLiteral("noktası için Julia"));
   QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(11);
+  font.setPixelSize(10);
   setFont(font);
 
   Image = new TImage(this);

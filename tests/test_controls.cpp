@@ -1,1 +1,299 @@
-int main(){}
+// Our own controls: the bevelled field, the gauge, the zoom frame's shape, the
+// up-down, the paint box's pointer capture and the form's keys and modality.
+#include <QMessageBox>
+
+#include "BevelEdit.h"
+#include "Controls.h"
+#include "Form.h"
+#include "TestMain.h"
+#include "UpDown.h"
+
+using namespace kd;
+
+namespace {
+void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+  QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+class TestControls : public QObject {
+  Q_OBJECT
+ private slots:
+  void bevelEditDefaults() {
+    TBevelEdit edit;
+    QCOMPARE(edit.size(), QSize(137, 17));
+    QCOMPARE(edit.InnerEdit->geometry(), QRect(2, 2, 133, 13));
+    QCOMPARE(edit.InnerEdit->parentWidget(), &edit);
+    QVERIFY(edit.InnerEdit->text().isEmpty());
+    QVERIFY(!edit.InnerEdit->hasFrame());
+    QVERIFY(!edit.InnerEdit->isReadOnly());
+    QCOMPARE(edit.Caption(), QString());
+    QCOMPARE(edit.focusPolicy(), Qt::NoFocus);
+    QVERIFY(edit.InnerEdit->focusPolicy() & Qt::TabFocus);
+    QVERIFY(edit.ParentColor());
+  }
+
+  void bevelEditResizeReachesInnerEditAtPaint() {
+    TBevelEdit edit;
+    edit.resize(41, 17);
+    QCOMPARE(edit.InnerEdit->size(), QSize(133, 13));  // not before the next paint
+    edit.grab();
+    QCOMPARE(edit.InnerEdit->geometry(), QRect(2, 2, 37, 13));
+  }
+
+  void bevelEditDestroysInnerEditOnce() {
+    auto* edit = new TBevelEdit;
+    QPointer<QLineEdit> inner = edit->InnerEdit;
+    delete edit;
+    QVERIFY(inner.isNull());
+  }
+
+  void bevelEditLoweredFrame() {
+    QWidget parent;
+    parent.resize(60, 30);
+    auto* edit = new TBevelEdit(&parent);
+    edit->setGeometry(0, 0, 48, 17);
+    edit->SetBevelOuter(TBevelCut::Lowered);
+    const QImage img = parent.grab().toImage();
+    const QPalette pal = edit->palette();
+    QCOMPARE(img.pixel(0, 5), pal.color(QPalette::Dark).rgb());   // sunken: shadow top-left
+    QCOMPARE(img.pixel(47, 5), pal.color(QPalette::Light).rgb());  // highlight bottom-right
+    QCOMPARE(img.pixel(1, 5), parent.palette().color(QPalette::Window).rgb());  // ring
+    QCOMPARE(edit->InnerEdit->geometry(), QRect(2, 2, 44, 13));
+  }
+
+  void readOnlyFieldShowsWrittenText() {
+    TBevelEdit edit;
+    edit.InnerEdit->setReadOnly(true);
+    edit.show();
+    edit.InnerEdit->setFocus();
+    QTest::keyClicks(edit.InnerEdit, "7");
+    QVERIFY(edit.InnerEdit->text().isEmpty());
+    edit.InnerEdit->setText("3x");
+    QCOMPARE(edit.InnerEdit->text(), QStringLiteral("3x"));
+  }
+
+  void gaugeRepaintsOnlyWhenBarMoves() {
+    TGauge g;
+    g.resize(401, 17);
+    g.SetMinValue(0);
+    g.SetMaxValue(399);
+    g.SetProgress(200);
+    QCOMPARE(g.Progress(), 200);
+    const QImage img = g.grab().toImage();
+    QCOMPARE(img.pixel(100, 8), g.palette().color(QPalette::Highlight).rgb());
+    QCOMPARE(img.pixel(300, 8), QColor(Qt::white).rgb());
+  }
+
+  void bitmapIgnoresPixelsOutside() {
+    TBitmap b;
+    b.SetWidth(3);
+    b.SetHeight(2);
+    b.SetPixel(2, 1, 0x0000FF);
+    b.SetPixel(3, 0, 0x00FF00);
+    b.SetPixel(-1, 0, 0x00FF00);
+    b.SetPixel(0, 2, 0x00FF00);
+    QCOMPARE(b.Pixel(2, 1), Colour(0x0000FF));
+    QCOMPARE(qRed(b.Image().pixel(2, 1)), 255);
+    QCOMPARE(b.Image().size(), QSize(3, 2));
+  }
+
+  void imageTakesACopy() {
+    TBitmap b;
+    b.SetWidth(2);
+    b.SetHeight(2);
+    b.SetPixel(0, 0, 0x0000FF);
+    TImage img;
+    img.SetPicture(b);
+    b.SetPixel(0, 0, 0x00FF00);
+    QCOMPARE(img.PixelAt(0, 0), Colour(0x0000FF));
+  }
+
+  void shapeInvertsDottedOutline() {
+    QWidget panel;
+    panel.resize(60, 50);
+    TImage image(&panel);
+    image.setGeometry(0, 0, 60, 50);
+    TBitmap b;
+    b.SetWidth(60);
+    b.SetHeight(50);
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 60; ++x) b.SetPixel(x, y, 0x204080);
+    image.SetPicture(b);
+    TShape shape(&panel);
+    shape.setGeometry(10, 10, 40, 20);
+    const QImage img = panel.grab().toImage();
+    const QRgb inverted = qRgb(255 - 0x80, 255 - 0x40, 255 - 0x20);
+    const QRgb plain = qRgb(0x80, 0x40, 0x20);
+    int dots = 0, gaps = 0;
+    for (int x = 20; x < 40; ++x) {
+      const QRgb p = img.pixel(x, 10) & 0xFFFFFF;
+      dots += p == (inverted & 0xFFFFFF);
+      gaps += p == (plain & 0xFFFFFF);
+    }
+    QVERIFY(dots >= 8 && gaps >= 8);  // dotted: dots and gaps alternate
+    QCOMPARE(img.pixel(30, 20) & 0xFFFFFF, plain & 0xFFFFFF);  // inside untouched
+    QCOMPARE(img.pixel(10, 10) & 0xFFFFFF, plain & 0xFFFFFF);  // corner rounded off
+  }
+
+  void upDownSteps_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<int>("position");
+    QTest::newRow("up") << 2 << 1 << 3 << 3;
+    QTest::newRow("down") << 2 << -1 << 1 << 1;
+    QTest::newRow("top end") << 16 << 1 << 16 << 16;
+    QTest::newRow("bottom end") << 1 << -1 << 1 << 1;
+  }
+  void upDownSteps() {
+    QFETCH(int, start);
+    QFETCH(int, direction);
+    TUpDown ud;
+    ud.SetMin(1);
+    ud.SetMax(16);
+    ud.SetPosition(start);
+    int reported = -1, positionDuring = -1;
+    ud.OnChanging = [&](TObject*, bool&, int p) {
+      reported = p;
+      positionDuring = ud.Position();
+    };
+    ud.Step(direction);
+    QTEST(reported, "reported");
+    QTEST(ud.Position(), "position");
+    QCOMPARE(positionDuring, start);
+  }
+
+  void upDownPressStepsBeforeItsHandlerAndRepeats() {
+    TUpDown ud;
+    ud.resize(15, 17);
+    ud.SetMin(1);
+    ud.SetMax(16);
+    ud.SetPosition(2);
+    QStringList log;
+    ud.OnChanging = [&](TObject*, bool&, int p) { log << QString("step %1").arg(p); };
+    ud.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { log << "down"; };
+    ud.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log << "up"; };
+    ud.show();
+    SendMouse(&ud, QEvent::MouseButtonPress, {7, 3}, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(log, QStringList({"step 3", "down"}));
+    QTest::qWait(TUpDown::kRepeatDelayMs + 3 * TUpDown::kRepeatIntervalMs + 50);
+    SendMouse(&ud, QEvent::MouseButtonRelease, {7, 3}, Qt::LeftButton, Qt::NoButton);
+    QVERIFY2(ud.Position() >= 5, qPrintable(log.join(", ")));
+    QCOMPARE(log.last(), QStringLiteral("up"));
+    const int held = ud.Position();
+    QTest::qWait(TUpDown::kRepeatIntervalMs * 2);
+    QCOMPARE(ud.Position(), held);  // the repeat stops with the release
+  }
+
+  void upDownRightButtonOnlyReportsPress() {
+    TUpDown ud;
+    ud.resize(15, 17);
+    ud.SetMin(1);
+    ud.SetMax(16);
+    ud.SetPosition(2);
+    int downs = 0;
+    ud.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    SendMouse(&ud, QEvent::MouseButtonPress, {7, 3}, Qt::RightButton, Qt::RightButton);
+    SendMouse(&ud, QEvent::MouseButtonRelease, {7, 3}, Qt::RightButton, Qt::NoButton);
+    QCOMPARE(downs, 1);
+    QCOMPARE(ud.Position(), 2);
+  }
+
+  void paintBoxCapturesWithLeftButtonOnly() {
+    TPaintBox box;
+    box.resize(100, 80);
+    QStringList log;
+    box.OnMouseMove = [&](TObject*, TShiftState, int x, int y) { log << QString("move %1,%2").arg(x).arg(y); };
+    box.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { log << QString("up %1,%2").arg(x).arg(y); };
+    SendMouse(&box, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&box, QEvent::MouseMove, {-5, 10}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(&box, QEvent::MouseButtonRelease, {-50, 10}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(&box, QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
+    SendMouse(&box, QEvent::MouseMove, {150, 10}, Qt::NoButton, Qt::RightButton);
+    SendMouse(&box, QEvent::MouseButtonRelease, {150, 10}, Qt::RightButton, Qt::NoButton);
+    SendMouse(&box, QEvent::MouseButtonRelease, {20, 10}, Qt::RightButton, Qt::NoButton);
+    QCOMPARE(log, QStringList({"move -5,10", "up -50,10", "up 20,10"}));
+  }
+
+  void formKeysGoToDefaultAndCancelButtons() {
+    TForm form;
+    auto* def = new QPushButton("def", &form);
+    auto* other = new QPushButton("other", &form);
+    auto* cancel = new QPushButton("cancel", &form);
+    auto* edit = new QLineEdit(&form);
+    form.SetDefaultButton(def);
+    form.SetCancelButton(cancel);
+    QStringList log;
+    BindClick(def, [&](TObject*) { log << "def"; });
+    BindClick(other, [&](TObject*) { log << "other"; });
+    BindClick(cancel, [&](TObject*) { log << "cancel"; });
+    form.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Enter);
+    def->setEnabled(false);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(log, QStringList({"def", "cancel", "other"}));
+  }
+
+  void modalShowingDropsEarlyClose() {
+    TForm form;
+    int activations = 0;
+    form.OnActivate = [&](TObject*) {
+      ++activations;
+      form.Close();  // asked for before the modal loop starts
+    };
+    bool openAfterActivation = false;
+    QTimer::singleShot(50, &form, [&] {
+      openAfterActivation = form.isVisible();
+      form.Close();
+    });
+    form.ShowModal();
+    QVERIFY(openAfterActivation);
+    QCOMPARE(activations, 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.ModalResult(), mrCancel);
+  }
+
+  void handlerExceptionReachesErrorBox() {
+    QStringList boxes;
+    Application->ErrorBox = [&](const QString& caption, const QString& text) {
+      boxes << caption + "|" + text;
+    };
+    QPushButton b;
+    BindClick(&b, [](TObject*) { throw std::runtime_error("Floating point overflow"); });
+    b.click();
+    BindClick(&b, [](TObject*) { throw std::runtime_error("Ends with a stop."); });
+    b.click();
+    Application->ErrorBox = nullptr;
+    QCOMPARE(boxes, QStringList({"Kiviosa dodidu|Floating point overflow.",
+                                 "Kiviosa dodidu|Floating point overflow.",
+                                 "Kiviosa dodidu|Ends with a stop."}));
+  }
+
+  void defaultErrorBoxIsCriticalWithTitle() {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      caption = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      box->accept();
+    });
+    Application->HandleException("Out of system resources");
+    QCOMPARE(caption, QStringLiteral("Kiviosa dodidu"));
+    QCOMPARE(text, QStringLiteral("Out of system resources."));
+    QCOMPARE(icon, QMessageBox::Critical);
+  }
+};
+
+KD_TEST_MAIN(TestControls)
+#include "test_controls.moc"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Kiviosa dodidu into build/ and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+kd_install_packages "${KD_BUILD_PACKAGES[@]}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)" --target kiviosa-dodidu
+exec build/app/kiviosa-dodidu

@@ -1,0 +1,20 @@
+# Installs the Debian packages the build, the tests and the program need.
+# Sourced by run.sh and test.sh; pass the package lists in KD_PACKAGES.
+kd_install_packages() {
+  local missing=()
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+KD_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  libxkbcommon-dev fonts-liberation qt6-qpa-plugins)
+KD_TEST_PACKAGES=(xvfb xauth xdotool imagemagick)

@@ -1,0 +1,112 @@
+#pragma once
+
+// A main window as the program starts it, and helpers to drive it.
+#include <QtTest>
+#include <functional>
+
+#include "Drawing.h"
+#include "IterationLimit.h"
+#include "JuliaUnit.h"
+#include "MainUnit.h"
+
+namespace kdtest {
+
+using namespace kd;
+
+inline void ResetView() {
+  CenterRe = -0.5L;
+  CenterIm = 0.0L;
+  PixelScale = 100.0L;
+  TotalZoom = 1.0L;
+  JuliaRe = 0;
+  JuliaIm = 0;
+}
+
+// Creates and shows the main window the way start-up does (first drawing included).
+inline TMainForm* StartMainForm() {
+  ResetView();
+  auto* form = new TMainForm();
+  MainForm = form;
+  Application->SetMainForm(form);
+  form->DoCreate();
+  form->Show();
+  return form;
+}
+
+inline void StopMainForm() {
+  delete MainForm;
+  MainForm = nullptr;
+  Application->SetMainForm(nullptr);
+  Application->ClearTermination();
+  Application->ErrorBox = nullptr;
+}
+
+inline void Mouse(QWidget* w, QEvent::Type type, int x, int y,
+                  Qt::MouseButton button = Qt::LeftButton) {
+  Qt::MouseButtons held = Qt::NoButton;
+  if (type == QEvent::MouseButtonPress) held = button;
+  if (type == QEvent::MouseMove) held = button;
+  QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)),
+                type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+inline void Press(QWidget* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+  Mouse(w, QEvent::MouseButtonPress, x, y, b);
+}
+inline void Release(QWidget* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+  Mouse(w, QEvent::MouseButtonRelease, x, y, b);
+}
+// A move with no button held (held = NoButton) or with one.
+inline void Move(QWidget* w, int x, int y, Qt::MouseButton held = Qt::NoButton) {
+  Mouse(w, QEvent::MouseMove, x, y, held);
+}
+inline void Click(QWidget* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+  Press(w, x, y, b);
+  Release(w, x, y, b);
+}
+
+inline QString U16(const std::u16string& s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
+}
+
+// The main picture the renderer gives for a view, limit and order.
+inline QImage ReferenceMandelbrot(const View& view, int limit, ChannelOrder order, int w = 400,
+                                  int h = 320) {
+  QImage img(w, h, QImage::Format_RGB32);
+  std::vector<Colour> column(static_cast<std::size_t>(h));
+  const Extended b = EscapeThreshold();
+  for (int x = -w / 2; x < w / 2; ++x) {
+    MandelbrotColumn(view, x, h / 2, limit, b, order, column.data());
+    for (int y = 0; y < h; ++y) img.setPixel(x + w / 2, y, TBitmap::ToRgb32(column[std::size_t(y)]));
+  }
+  return img;
+}
+
+inline QImage ReferenceJulia(Extended cRe, Extended cIm, JuliaVariant variant, ChannelOrder order,
+                             int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  std::vector<Colour> column(std::size_t(h + 1));
+  const Extended b = EscapeThreshold();
+  for (int col = 0; col < w; ++col) {
+    JuliaColumn(col, w, h, cRe, cIm, variant, b, order, column.data());
+    for (int row = 0; row < h; ++row) img.setPixel(col, row, TBitmap::ToRgb32(column[std::size_t(row)]));
+  }
+  return img;
+}
+
+// Runs action on the Julia window once it is shown modally and its picture is
+// drawn; the action must close it.
+inline void WhenJuliaWindowDrawn(std::function<void(TJuliaForm*)> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    TJuliaForm* f = JuliaForm;
+    if (!f || !f->IsModalShowing() || f->Image->Picture().isNull()) return;
+    timer->stop();
+    timer->deleteLater();
+    action(f);
+  });
+  timer->start();
+}
+
+}  // namespace kdtest

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The real program on a bare X server (no window manager): it starts, its first
+# picture appears, and Esc ends it with exit code 0.
+set -euo pipefail
+binary=$(realpath "$1")
+work=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+
+display=99
+while [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
+Xvfb :$display -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=:$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+QT_QPA_PLATFORM=xcb "$binary" >"$work/app.log" 2>&1 &
+app=$!
+
+fail() {
+  echo "smoke: $*"
+  cat "$work/app.log"
+  kill $app 2>/dev/null || true
+  exit 1
+}
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Kiviosa dodidu 3\.5$' 2>/dev/null | head -n1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled \"Kiviosa dodidu 3.5\""
+
+# The centre pixel of the initial view lies inside the set: pure blue once drawn.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+px=$((X + 8 + 200))
+py=$((Y + 8 + 160))
+colour=""
+for _ in $(seq 100); do
+  import -window root -crop 1x1+$px+$py -depth 8 "txt:$work/pixel.txt" 2>/dev/null || true
+  colour=$(grep -o '#[0-9A-F]\{6\}' "$work/pixel.txt" 2>/dev/null | head -n1 || true)
+  [ "$colour" = "#0000FF" ] && break
+  sleep 0.1
+done
+[ "$colour" = "#0000FF" ] || fail "first picture did not appear (centre pixel $colour)"
+[ "$WIDTH" = 537 ] && [ "$HEIGHT" = 379 ] || fail "window is ${WIDTH}x$HEIGHT, not 537x379"
+
+xdotool windowfocus --sync "$window" key Escape
+for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+kill -0 $app 2>/dev/null && fail "Esc did not end the program"
+wait $app && rc=0 || rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc"
+echo "smoke: window ${WIDTH}x$HEIGHT at $X,$Y, first picture drawn, Esc ended it with exit code 0"
