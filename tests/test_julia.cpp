@@ -1,0 +1,157 @@
+// The preview's size cycle and the modal Julia window.
+#include "MainFixture.h"
+#include "TestMain.h"
+
+using namespace kd;
+using namespace kdtest;
+
+class TestJulia : public QObject {
+  Q_OBJECT
+  TMainForm* f = nullptr;
+
+ private slots:
+  void init() {
+    f = StartMainForm();
+    f->EditBox->InnerEdit->setText("8");
+  }
+  void cleanup() { StopMainForm(); }
+
+  void previewSizeCycle_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QRect>("geometry");
+    const QRect states[] = {{0, 16, 105, 81}, {7, 21, 92, 71},  {14, 26, 79, 61}, {21, 31, 66, 51},
+                            {28, 36, 53, 41}, {35, 41, 40, 31}, {42, 46, 27, 21}};
+    for (int i = 0; i <= 7; ++i) QTest::addRow("%d clicks", i) << i << states[i % 7];
+  }
+  void previewSizeCycle() {
+    QFETCH(int, clicks);
+    QFETCH(QRect, geometry);
+    for (int i = 0; i < clicks; ++i) Click(f->JuliaImg, 5, 5);
+    QCOMPARE(f->JuliaImg->geometry(), geometry);
+    if (clicks > 0)  // redrawn for c = 0 at the new size
+      QCOMPARE(f->JuliaImg->Picture(), ReferenceJulia(0, 0, kPreview, ChannelOrder::RedGreenBlue,
+                                                      geometry.width(), geometry.height()));
+    else
+      QVERIFY(f->JuliaImg->Picture().isNull());
+  }
+
+  void windowForPressedPoint() {
+    Move(f->Box, 300, 100);
+    QString caption;
+    QSize client;
+    QImage picture;
+    int gaugeMax = -1, gaugeAfter = -1;
+    bool mainBlocked = false;
+    QPointer<TJuliaForm> window;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      window = j;
+      caption = j->Caption();
+      client = j->size();
+      picture = j->Image->Picture();
+      gaugeMax = j->Gauge->MaxValue();
+      gaugeAfter = j->Gauge->Progress();
+      mainBlocked = QApplication::activeModalWidget() == j;
+      QTest::keyClick(j, Qt::Key_Return);
+    });
+    const int mainPictures = f->Image->PictureChanges();
+    Press(f->Box, 300, 100);
+    QCOMPARE(caption, QStringLiteral("0.5+0.6i noktası için Julia"));
+    QCOMPARE(client, QSize(417, 361));
+    QCOMPARE(JuliaRe, Extended(100) / 100.0L + -0.5L);
+    QCOMPARE(JuliaIm, Extended(60) / 100.0L - 0.0L);
+    QCOMPARE(picture, ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::RedGreenBlue, 400, 320));
+    QCOMPARE(gaugeMax, 400);
+    QCOMPARE(gaugeAfter, 0);
+    QVERIFY(mainBlocked);
+    QVERIFY(window.isNull());  // freed once closed
+    QCOMPARE(JuliaForm, nullptr);
+    QCOMPARE(f->Image->PictureChanges(), mainPictures);  // no redraw of the main picture
+    QVERIFY(f->isEnabled());
+  }
+
+  void captionWithoutMovement() {
+    QString caption;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      caption = j->Caption();
+      QTest::keyClick(j, Qt::Key_Escape);
+    });
+    Press(f->Box, 200, 160);
+    QCOMPARE(caption, QStringLiteral(" noktası için Julia"));
+    QCOMPARE(JuliaRe, -0.5L);
+    QCOMPARE(JuliaIm, 0.0L);
+  }
+
+  void parameterAfterZoom() {
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    Click(f->Box, 300, 80);
+    f->PageControl->setCurrentWidget(f->TabSheet2);
+    WhenJuliaWindowDrawn([](TJuliaForm* j) { j->close(); });
+    Press(f->Box, 200, 160, Qt::RightButton);
+    QCOMPARE(JuliaRe, CenterRe);
+    QCOMPARE(JuliaIm, -CenterIm);
+    QCOMPARE(JuliaIm, 0.8L);
+  }
+
+  void detailUsesChannelOrder() {
+    f->RadioButton3->setChecked(true);
+    QImage picture;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      picture = j->Image->Picture();
+      j->CloseBtn->click();
+    });
+    Press(f->Box, 120, 200, Qt::MiddleButton);
+    QCOMPARE(picture, ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::BlueRedGreen, 400, 320));
+  }
+
+  void closeDuringDrawingIsDropped() {
+    int columnsPumped = 0;
+    bool openAfterDrawing = false;
+    QTimer early;
+    early.setInterval(0);
+    connect(&early, &QTimer::timeout, [&] {
+      TJuliaForm* j = JuliaForm;
+      if (!j || !j->IsModalShowing() || !j->Image->Picture().isNull()) return;
+      if (++columnsPumped == 5) {
+        j->CloseBtn->click();
+        j->close();
+        QTest::keyClick(j, Qt::Key_Escape);
+      }
+    });
+    early.start();
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      openAfterDrawing = j->isVisible() && j->IsModalShowing();
+      j->CloseBtn->click();
+    });
+    Press(f->Box, 200, 160);
+    early.stop();
+    QVERIFY(columnsPumped >= 5);
+    QVERIFY(openAfterDrawing);
+    QCOMPARE(JuliaForm, nullptr);
+  }
+
+  void noWindowOnFirstTab() {
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    bool opened = false;
+    QTimer::singleShot(0, [&] { opened = JuliaForm != nullptr; });
+    Press(f->Box, 200, 160);
+    QTest::qWait(10);
+    QVERIFY(!opened);
+    Release(f->Box, 200, 160);
+  }
+
+  void previewClickDuringDrawing() {
+    // The preview stays usable between two columns of a drawing.
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+      Click(f->JuliaImg, 5, 5);
+      clicked = true;
+    });
+    f->DrawBtn->click();
+    QVERIFY(clicked);
+    QCOMPARE(f->JuliaImg->geometry(), QRect(7, 21, 92, 71));
+    QCOMPARE(f->JuliaImg->Picture().size(), QSize(92, 71));
+  }
+};
+
+KD_TEST_MAIN(TestJulia)
+#include "test_julia.moc"
