@@ -41,12 +41,14 @@ std::u16string_view ToU16(const QString& s) {
   return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
 }
 
-QString ZoomText(Extended total) { return FromU16(NumberText(total, DecimalSeparator())) + "x"; }
+QString ZoomText(Extended total) {
+  return FromU16(NumberText(total, DecimalSeparator())) + "x";
+}
 
 // The seven controls a drawing disables, in the order it disables them.
 std::vector<QWidget*> DrawingControls(TMainForm& f) {
-  return {f.ZoomOutBtn, f.NormalBtn, f.RadioButton1, f.RadioButton2,
-          f.RadioButton3, f.DrawBtn, f.Box};
+  return {f.ZoomOutBtn,   f.NormalBtn, f.RadioButton1, f.RadioButton2,
+          f.RadioButton3, f.DrawBtn,   f.Box};
 }
 
 void EnableDrawingControls(TMainForm& f) {
@@ -80,7 +82,8 @@ bool DrawMandelbrot(TMainForm& f) {
     }
     f.Gauge->SetProgress(x + halfW);
     MandelbrotColumn(view, x, halfH, limit, threshold, order, column.data());
-    for (int y = 0; y < 2 * halfH; ++y) bitmap.SetPixel(x + halfW, y, column[std::size_t(y)]);
+    for (int y = 0; y < 2 * halfH; ++y)
+      bitmap.SetPixel(x + halfW, y, column[std::size_t(y)]);
   }
   f.Gauge->SetProgress(0);
   f.Image->SetPicture(bitmap);
@@ -97,8 +100,10 @@ char16_t DecimalSeparator() {
 }
 
 ChannelOrder SelectedChannelOrder(const TMainForm& f) {
-  if (f.RadioButton2->isChecked()) return ChannelOrder::GreenBlueRed;
-  if (f.RadioButton3->isChecked()) return ChannelOrder::BlueRedGreen;
+  if (f.RadioButton2->isChecked())
+    return ChannelOrder::GreenBlueRed;
+  if (f.RadioButton3->isChecked())
+    return ChannelOrder::BlueRedGreen;
   return ChannelOrder::RedGreenBlue;
 }
 
@@ -125,10 +130,13 @@ TMainForm::TMainForm() {
   ZoomBox->hide();
   Box = Place(new TPaintBox(Panel), 0, 0, 400, 320);
   Box->setCursor(Qt::CrossCursor);
-  RadioButton1 = Place(new QRadioButton(QStringLiteral("Kırmızı-Yeşil-Mavi"), this), 424, 148, 105, 17);
+  RadioButton1 =
+      Place(new QRadioButton(QStringLiteral("Kırmızı-Yeşil-Mavi"), this), 424, 148, 105, 17);
   RadioButton1->setChecked(true);
-  RadioButton2 = Place(new QRadioButton(QStringLiteral("Yeşil-Mavi-Kırmızı"), this), 424, 180, 105, 17);
-  RadioButton3 = Place(new QRadioButton(QStringLiteral("Mavi-Kırmızı-Yeşil"), this), 424, 212, 105, 17);
+  RadioButton2 =
+      Place(new QRadioButton(QStringLiteral("Yeşil-Mavi-Kırmızı"), this), 424, 180, 105, 17);
+  RadioButton3 =
+      Place(new QRadioButton(QStringLiteral("Mavi-Kırmızı-Yeşil"), this), 424, 212, 105, 17);
 
   PageControl = Place(new QTabWidget(this), 416, 8, 113, 125);
   PageControl->setUsesScrollButtons(false);
@@ -173,7 +181,8 @@ TMainForm::TMainForm() {
   Status->AddPanel(268);
   Status->AddPanel(50, kJuliaHint);
 
-  for (QPushButton* b : {DrawBtn, ExitBtn, ZoomOutBtn, NormalBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {DrawBtn, ExitBtn, ZoomOutBtn, NormalBtn})
+    b->setAutoDefault(false);
   SetDefaultButton(DrawBtn);
   SetCancelButton(ExitBtn);
 
@@ -197,7 +206,9 @@ TMainForm::TMainForm() {
   Box->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     BoxMouseDown(s, b, sh, x, y);
   };
-  Box->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { BoxMouseMove(s, sh, x, y); };
+  Box->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
+    BoxMouseMove(s, sh, x, y);
+  };
   Box->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     BoxMouseUp(s, b, sh, x, y);
   };
@@ -219,16 +230,21 @@ void TMainForm::FormCreate(TObject*) {
   ZoomEdit->InnerEdit->setReadOnly(true);
 }
 
-void TMainForm::FormActivate(TObject*) { DrawBtnClick(nullptr); }
+void TMainForm::FormActivate(TObject*) {
+  DrawBtnClick(nullptr);
+}
 
-void TMainForm::ExitBtnClick(TObject*) { Close(); }
+void TMainForm::ExitBtnClick(TObject*) {
+  Close();
+}
 
 void TMainForm::PageControlChange(TObject*) {
   Status->SetPanelText(1, PageControl->currentIndex() == 0 ? kZoomHint : kJuliaHint);
 }
 
 void TMainForm::DrawBtnClick(TObject*) {
-  for (QWidget* w : DrawingControls(*this)) w->setEnabled(false);
+  for (QWidget* w : DrawingControls(*this))
+    w->setEnabled(false);
   try {
     DrawMandelbrot(*this);
   } catch (...) {
@@ -261,7 +277,8 @@ void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
 }
 
 void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
-  if (PageControl->currentIndex() != 0) return;
+  if (PageControl->currentIndex() != 0)
+    return;
   ZoomBox->hide();
   const int p = UpDown->Position();
   // Stored first: a total that no longer fits leaves the whole view as it was.
@@ -303,9 +320,13 @@ void TMainForm::UpDownChanging(TObject*, bool&, int NewPosition) {
   ZoomOutBtn->setText(QString::number(p) + QStringLiteral("x Küçült"));
 }
 
-void TMainForm::UpDownMouseDown(TObject*, TMouseButton, TShiftState, int, int) { ZoomBox->show(); }
+void TMainForm::UpDownMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  ZoomBox->show();
+}
 
-void TMainForm::UpDownMouseUp(TObject*, TMouseButton, TShiftState, int, int) { ZoomBox->hide(); }
+void TMainForm::UpDownMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  ZoomBox->hide();
+}
 
 void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
   if (!ZoomBox->isHidden()) {
@@ -314,7 +335,8 @@ void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
   }
   const Extended re = Extended(X - Image->width() / 2) / PixelScale + CenterRe;
   const Extended im = Extended(Image->height() / 2 - Y) / PixelScale - CenterIm;
-  if (PageControl->currentWidget() == TabSheet2) DrawJulia(re, im);
+  if (PageControl->currentWidget() == TabSheet2)
+    DrawJulia(re, im);
   Status->SetPanelText(0, FromU16(CoordinateText(re, im, DecimalSeparator())));
 }
 

@@ -1,1 +1,150 @@
-int main(){}
+// Figures for the drawings: the renderer against a plain long double loop, and the
+// whole window handlers against the bare computation they contain.
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_drawing [repeats]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "Drawing.h"
+#include "JuliaDrawing.h"
+#include "JuliaUnit.h"
+#include "MainUnit.h"
+
+using namespace kd;
+
+namespace {
+
+int repeats = 5;
+
+double Seconds(const std::function<void()>& f) {
+  std::vector<double> runs;
+  for (int i = 0; i < repeats; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+volatile unsigned sink;
+
+// The formulas written out by hand, with nothing of ours around them.
+long long PlainLoop(const View& v, int limit) {
+  const long double b = (std::sqrt(2.0L) + 1.0L) * (std::sqrt(2.0L) + 1.0L);
+  long long steps = 0;
+  unsigned acc = 0;
+  for (int x = -200; x < 200; ++x) {
+    const long double cr = (long double)x / v.pixelScale + v.centerRe;
+    for (int y = -160; y < 160; ++y) {
+      const long double ci = (long double)y / v.pixelScale + v.centerIm;
+      long double zr = 0, zi = 0;
+      int n = 0;
+      while (n < limit) {
+        const long double tr = ((zr * zr) + cr) - (zi * zi);
+        const long double ti = ((zr * 2) * zi) + ci;
+        zr = tr;
+        zi = ti;
+        if (!((tr * tr) + (ti * ti) < b))
+          break;
+        ++n;
+      }
+      steps += n < limit ? n + 1 : n;
+      acc += unsigned(n);
+    }
+  }
+  sink = acc;
+  return steps;
+}
+
+long long Steps(const View& v, int limit) {
+  long long steps = 0;
+  const Extended b = EscapeThreshold();
+  for (int x = -200; x < 200; ++x)
+    for (int y = -160; y < 160; ++y) {
+      const int n = MandelbrotCount(ViewRe(v, x), ViewIm(v, y), limit, b);
+      steps += n < limit ? n + 1 : n;
+    }
+  return steps;
+}
+
+void BareMandelbrot(const View& v, int limit) {
+  std::vector<Colour> column(320);
+  const Extended b = EscapeThreshold();
+  for (int x = -200; x < 200; ++x)
+    MandelbrotColumn(v, x, 160, limit, b, ChannelOrder::RedGreenBlue, column.data());
+  sink = column[7];
+}
+
+void BareJulia(Extended re, Extended im, int w, int h, JuliaVariant variant) {
+  std::vector<Colour> column(std::size_t(h + 1));
+  const Extended b = EscapeThreshold();
+  for (int col = 0; col <= w; ++col)
+    JuliaColumn(col, w, h, re, im, variant, b, ChannelOrder::RedGreenBlue, column.data());
+  sink = column[3];
+}
+
+void CompareRenderer(const char* name, const View& v, int limit) {
+  const long long steps = Steps(v, limit);
+  const double plain = Seconds([&] { PlainLoop(v, limit); });
+  const double ours = Seconds([&] { BareMandelbrot(v, limit); });
+  std::printf(
+      "%-28s %12lld steps  plain loop %8.1f Msteps/s  renderer %8.1f Msteps/s  ratio %.3f\n", name,
+      steps, steps / plain / 1e6, steps / ours / 1e6, plain / ours);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1)
+    repeats = std::max(1, std::atoi(argv[1]));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication app(argc, argv);
+  app.SetTitle("Kiviosa dodidu");
+
+  const View initial{};
+  const View deep{-0.743643887037151L, -0.131825904205330L, 1e12L};
+  std::printf("renderer against a plain long double loop (median of %d)\n", repeats);
+  CompareRenderer("default view, N = 250", initial, 250);
+  CompareRenderer("deep view, N = 5000", deep, 5000);
+
+  auto* form = new TMainForm();
+  MainForm = form;
+  app.SetMainForm(form);
+  form->DoCreate();
+  form->Show();
+
+  std::printf("\nwhole handlers on the offscreen window against their bare computation\n");
+  const double bare = Seconds([&] { BareMandelbrot(initial, 250); });
+  const double whole = Seconds([&] { form->DrawBtnClick(nullptr); });
+  std::printf("%-28s bare %8.2f ms  whole %8.2f ms  ratio %.3f\n", "DrawBtnClick, N = 250",
+              bare * 1e3, whole * 1e3, whole / bare);
+
+  // The largest preview at a point inside the set: every point runs all 16 steps.
+  const double barePreview = Seconds([&] {
+    for (int i = 0; i < 100; ++i)
+      BareJulia(0, 0, 105, 81, kPreview);
+  });
+  const double move = Seconds([&] {
+    for (int i = 0; i < 100; ++i)
+      form->BoxMouseMove(form->Box, {}, 250, 160);
+  });
+  std::printf("%-28s bare %8.3f ms  whole %8.3f ms  ratio %.3f\n", "BoxMouseMove, 105 x 81",
+              barePreview * 10, move * 10, move / barePreview);
+
+  TJuliaForm julia;
+  julia.show();
+  const double bareDetail = Seconds([&] { BareJulia(0, 0, 400, 320, kDetail); });
+  const double detail = Seconds([&] {
+    DrawJuliaPicture(julia.Image, 0, 0, ChannelOrder::RedGreenBlue, kDetail, julia.Gauge);
+  });
+  std::printf("%-28s bare %8.2f ms  whole %8.2f ms  ratio %.3f\n", "detail Julia, 400 x 320",
+              bareDetail * 1e3, detail * 1e3, detail / bareDetail);
+
+  delete form;
+  MainForm = nullptr;
+  return 0;
+}

@@ -27,8 +27,10 @@ void BindClick(QAbstractButton* button, TNotifyEvent handler) {
 }
 
 TMouseButton ToMouseButton(Qt::MouseButton b) {
-  if (b == Qt::RightButton) return TMouseButton::Right;
-  if (b == Qt::MiddleButton) return TMouseButton::Middle;
+  if (b == Qt::RightButton)
+    return TMouseButton::Right;
+  if (b == Qt::MiddleButton)
+    return TMouseButton::Middle;
   return TMouseButton::Left;
 }
 
@@ -37,7 +39,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Our forms decide when the program ends (the main window's close).
   setQuitOnLastWindowClosed(false);
   // One look on every desktop, so the fixed pixel layout fits everywhere.
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    setStyle(fusion);
 }
 
 TApplication::~TApplication() {
@@ -54,15 +57,20 @@ void TApplication::Initialize() {}
 
 void TApplication::Adopt(TForm* form) {
   owned_.push_back(form);
-  if (!mainForm_) mainForm_ = form;
+  if (!mainForm_)
+    mainForm_ = form;
 }
 
 void TApplication::Run() {
-  if (mainForm_) mainForm_->Show();
-  if (!terminated_) exec();
+  if (mainForm_)
+    mainForm_->Show();
+  if (!terminated_)
+    exec();
 }
 
-void TApplication::ProcessMessages() { processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+  processEvents(QEventLoop::AllEvents);
+}
 
 void TApplication::ProcessMessagesFor(int timeoutMs) {
   processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, timeoutMs);
@@ -75,7 +83,8 @@ void TApplication::Terminate() {
 
 void TApplication::HandleException(const QString& message) {
   QString text = message;
-  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  if (!text.endsWith(QLatin1Char('.')))
+    text += QLatin1Char('.');
   if (ErrorBox) {
     ErrorBox(title_, text);
     return;

@@ -10,7 +10,8 @@ namespace kd {
 namespace {
 
 void DrawBevel(QPainter& p, QRect& r, TBevelCut cut, int width, const QPalette& pal) {
-  if (cut == TBevelCut::None) return;
+  if (cut == TBevelCut::None)
+    return;
   const QColor shadow = pal.color(QPalette::Dark);
   const QColor light = pal.color(QPalette::Light);
   const QColor topLeft = cut == TBevelCut::Lowered ? shadow : light;
@@ -45,7 +46,8 @@ void TCustomPanel::SetBevelInner(TBevelCut b) {
 }
 
 QColor TCustomPanel::Color() const {
-  if (parentColor_ && parentWidget()) return parentWidget()->palette().color(QPalette::Window);
+  if (parentColor_ && parentWidget())
+    return parentWidget()->palette().color(QPalette::Window);
   return color_;
 }
 
@@ -60,7 +62,9 @@ void TCustomPanel::SetParentColor(bool on) {
   update();
 }
 
-void TCustomPanel::paintEvent(QPaintEvent*) { Paint(); }
+void TCustomPanel::paintEvent(QPaintEvent*) {
+  Paint();
+}
 
 void TCustomPanel::Paint() {
   QPainter p(this);
@@ -69,12 +73,15 @@ void TCustomPanel::Paint() {
   r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
   DrawBevel(p, r, bevelInner_, bevelWidth_, palette());
   p.fillRect(r, Color());
-  if (!caption_.isEmpty()) p.drawText(r, Qt::AlignCenter, caption_);
+  if (!caption_.isEmpty())
+    p.drawText(r, Qt::AlignCenter, caption_);
 }
 
 // --- TBevel ---
 
-TBevel::TBevel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+TBevel::TBevel(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void TBevel::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -84,36 +91,51 @@ void TBevel::paintEvent(QPaintEvent*) {
 
 // --- TGauge ---
 
-TGauge::TGauge(QWidget* parent) : QWidget(parent) {}
+TGauge::TGauge(QWidget* parent) : QWidget(parent) {
+  pendingPaint_.setSingleShot(true);
+  connect(&pendingPaint_, &QTimer::timeout, this, [this] { update(); });
+}
+
+void TGauge::Repaint() {
+  if (!sincePaint_.isValid() || sincePaint_.elapsed() >= kFrameMs)
+    update();
+  else if (!pendingPaint_.isActive())
+    pendingPaint_.start(int(kFrameMs - sincePaint_.elapsed()));
+}
 
 void TGauge::SetMinValue(int v) {
-  if (v == min_) return;
+  if (v == min_)
+    return;
   min_ = v;
-  update();
+  Repaint();
 }
 
 void TGauge::SetMaxValue(int v) {
-  if (v == max_) return;
+  if (v == max_)
+    return;
   max_ = v;
-  update();
+  Repaint();
 }
 
 int TGauge::FilledWidth() const {
   const int inner = width() - 2;
-  if (max_ <= min_ || inner <= 0) return 0;
+  if (max_ <= min_ || inner <= 0)
+    return 0;
   const long long done = std::clamp<long long>(progress_ - min_, 0, max_ - min_);
   return int(done * inner / (max_ - min_));
 }
 
 void TGauge::SetProgress(int v) {
-  if (v == progress_) return;
+  if (v == progress_)
+    return;
   const int before = FilledWidth();
   progress_ = v;
-  // Repaint only when the bar visibly moves.
-  if (FilledWidth() != before) update();
+  if (FilledWidth() != before)
+    Repaint();
 }
 
 void TGauge::paintEvent(QPaintEvent*) {
+  sincePaint_.restart();
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   p.fillRect(QRect(1, 1, FilledWidth(), height() - 2), palette().color(QPalette::Highlight));
@@ -133,40 +155,51 @@ void TBitmap::Resize(int w, int h) {
     return;
   }
   QImage image(w, h, QImage::Format_RGB32);
-  if (image.isNull()) throw std::bad_alloc();
+  if (image.isNull())
+    throw std::bad_alloc();
   image.fill(Qt::white);
   image_ = std::move(image);
+  Detach();
+}
+
+void TBitmap::Detach() {
   bits_ = image_.bits();
   stride_ = image_.bytesPerLine();
 }
 
-Colour TBitmap::Pixel(int x, int y) const { return FromRgb32(image_.pixel(x, y)); }
+Colour TBitmap::Pixel(int x, int y) const {
+  return FromRgb32(image_.pixel(x, y));
+}
 
 // --- TImage ---
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetPicture(const TBitmap& bitmap) {
-  picture_ = bitmap.Image().copy();
+  picture_ = bitmap.Image();
   ++pictureChanges_;
   update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
+  if (picture_.isNull())
+    return;
   QPainter p(this);
   p.drawImage(0, 0, picture_);
 }
 
 void TImage::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) pressed_ = true;
+  if (e->button() == Qt::LeftButton)
+    pressed_ = true;
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
+  if (e->button() != Qt::LeftButton)
+    return;
   const bool click = pressed_ && rect().contains(e->position().toPoint());
   pressed_ = false;
-  if (click) Fire(OnClick, this);
+  if (click)
+    Fire(OnClick, this);
 }
 
 // --- TShape ---
@@ -190,12 +223,17 @@ void TShape::paintEvent(QPaintEvent*) {
 
 // --- TPaintBox ---
 
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+}
 
-static TShiftState Shift(const QMouseEvent* e) { return {e->modifiers(), e->buttons()}; }
+static TShiftState Shift(const QMouseEvent* e) {
+  return {e->modifiers(), e->buttons()};
+}
 
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) leftHeld_ = true;
+  if (e->button() == Qt::LeftButton)
+    leftHeld_ = true;
   const QPoint pos = e->position().toPoint();
   if (OnMouseDown)
     Dispatch([&] { OnMouseDown(this, ToMouseButton(e->button()), Shift(e), pos.x(), pos.y()); });
@@ -203,15 +241,19 @@ void TPaintBox::mousePressEvent(QMouseEvent* e) {
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
-  if (!leftHeld_ && !rect().contains(pos)) return;
-  if (OnMouseMove) Dispatch([&] { OnMouseMove(this, Shift(e), pos.x(), pos.y()); });
+  if (!leftHeld_ && !rect().contains(pos))
+    return;
+  if (OnMouseMove)
+    Dispatch([&] { OnMouseMove(this, Shift(e), pos.x(), pos.y()); });
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   const bool captured = leftHeld_;
-  if (e->button() == Qt::LeftButton) leftHeld_ = false;
-  if (!captured && !rect().contains(pos)) return;
+  if (e->button() == Qt::LeftButton)
+    leftHeld_ = false;
+  if (!captured && !rect().contains(pos))
+    return;
   if (OnMouseUp)
     Dispatch([&] { OnMouseUp(this, ToMouseButton(e->button()), Shift(e), pos.x(), pos.y()); });
 }
@@ -227,14 +269,16 @@ void TStatusBar::AddPanel(int width, const QString& text) {
 
 void TStatusBar::SetPanelText(int i, const QString& text) {
   Panel& panel = panels_.at(std::size_t(i));
-  if (panel.text == text) return;
+  if (panel.text == text)
+    return;
   panel.text = text;
   update(PanelRect(i));
 }
 
 QRect TStatusBar::PanelRect(int i) const {
   int left = 0;
-  for (int k = 0; k < i; ++k) left += panels_[std::size_t(k)].width + 2;
+  for (int k = 0; k < i; ++k)
+    left += panels_[std::size_t(k)].width + 2;
   const bool last = i == PanelCount() - 1;
   const int w = last ? width() - left : panels_[std::size_t(i)].width;
   return QRect(left, 2, std::max(0, w), height() - 2);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -56,10 +58,13 @@ class TBevel : public QWidget {
   void paintEvent(QPaintEvent*) override;
 };
 
-// Progress bar: a horizontal bar from MinValue to MaxValue, no text.
+// Progress bar: a horizontal bar from MinValue to MaxValue, no text. Progress
+// takes every value it is given; the screen follows at most once a frame, so a
+// drawing that sets it per column does not spend its time repainting the bar.
 class TGauge : public QWidget {
  public:
   explicit TGauge(QWidget* parent = nullptr);
+  static constexpr int kFrameMs = 16;
   int MinValue() const { return min_; }
   int MaxValue() const { return max_; }
   int Progress() const { return progress_; }
@@ -72,7 +77,10 @@ class TGauge : public QWidget {
 
  private:
   int FilledWidth() const;
+  void Repaint();
   int min_ = 0, max_ = 100, progress_ = 0;
+  QElapsedTimer sincePaint_;
+  QTimer pendingPaint_;
 };
 
 // Off-screen bitmap whose single pixels are set; pixels outside are ignored.
@@ -88,11 +96,19 @@ class TBitmap {
   int Height() const { return height_; }
 
   void SetPixel(int x, int y, Colour c) {
-    if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
+    if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_)) {
+      if (!bits_)
+        Detach();
       reinterpret_cast<quint32*>(bits_ + std::ptrdiff_t(y) * stride_)[x] = ToRgb32(c);
+    }
   }
   Colour Pixel(int x, int y) const;
-  const QImage& Image() const { return image_; }
+  // Whoever keeps this image holds a copy: the next pixel set here writes to a
+  // bitmap of our own again.
+  const QImage& Image() const {
+    bits_ = nullptr;
+    return image_;
+  }
 
   static quint32 ToRgb32(Colour c) {
     return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
@@ -103,9 +119,10 @@ class TBitmap {
 
  private:
   void Resize(int w, int h);
+  void Detach();
 
   QImage image_;
-  uchar* bits_ = nullptr;
+  mutable uchar* bits_ = nullptr;
   qsizetype stride_ = 0;
   int width_ = 0, height_ = 0;
 };

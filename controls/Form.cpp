@@ -27,7 +27,8 @@ void TForm::SetButtonModalResult(QPushButton* button, int result) {
 void TForm::CentreOnScreen() {
   // Placed by us, so the window is centred also where no window manager places it.
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen)
+    return;
   const QRect area = screen->geometry();
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
@@ -43,7 +44,9 @@ void TForm::ShowAndActivate() {
   }
 }
 
-void TForm::Show() { ShowAndActivate(); }
+void TForm::Show() {
+  ShowAndActivate();
+}
 
 int TForm::ShowModal() {
   setWindowModality(Qt::ApplicationModal);
@@ -66,7 +69,8 @@ int TForm::ShowModal() {
 
 void TForm::SetModalResult(int result) {
   modalResult_ = result;
-  if (modalLoop_ && result != mrNone) modalLoop_->quit();
+  if (modalLoop_ && result != mrNone)
+    modalLoop_->quit();
 }
 
 void TForm::Close() {

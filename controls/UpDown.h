@@ -43,7 +43,7 @@ class TUpDown : public QWidget {
   void Repeat();
 
   int min_ = 0, max_ = 100, position_ = 0;
-  int pressed_ = 0;      // arrow held with the left button: +1, -1 or 0
+  int pressed_ = 0;  // arrow held with the left button: +1, -1 or 0
   bool overPressed_ = false;
   QTimer repeat_;
 };

@@ -21,14 +21,18 @@ void DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder o
   for (int col = 0; col <= w; ++col) {
     if (gauge) {
       Application->ProcessMessages();
-      if (Application->Terminated()) break;
+      if (Application->Terminated())
+        break;
       gauge->SetProgress(col);
     }
     JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, column.data());
-    for (int row = 0; row <= h; ++row) bitmap.SetPixel(col, row, column[std::size_t(row)]);
+    for (int row = 0; row <= h; ++row)
+      bitmap.SetPixel(col, row, column[std::size_t(row)]);
   }
-  if (!Application->Terminated()) target->SetPicture(bitmap);
-  if (gauge) gauge->SetProgress(0);
+  if (!Application->Terminated())
+    target->SetPicture(bitmap);
+  if (gauge)
+    gauge->SetProgress(0);
 }
 
 }  // namespace kd

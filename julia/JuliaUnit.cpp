@@ -31,7 +31,9 @@ TJuliaForm::TJuliaForm() {
   OnActivate = [this](TObject* s) { FormActivate(s); };
 }
 
-void TJuliaForm::CloseBtnClick(TObject*) { Close(); }
+void TJuliaForm::CloseBtnClick(TObject*) {
+  Close();
+}
 
 void TJuliaForm::FormShow(TObject*) {
   SetCaption(MainForm->Status->PanelText(0) + QStringLiteral(" noktası için Julia"));

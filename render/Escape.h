@@ -16,8 +16,12 @@ struct View {
   Extended pixelScale = 100.0L;
 };
 
-inline Extended ViewRe(const View& v, int x) { return Extended(x) / v.pixelScale + v.centerRe; }
-inline Extended ViewIm(const View& v, int y) { return Extended(y) / v.pixelScale + v.centerIm; }
+inline Extended ViewRe(const View& v, int x) {
+  return Extended(x) / v.pixelScale + v.centerRe;
+}
+inline Extended ViewIm(const View& v, int y) {
+  return Extended(y) / v.pixelScale + v.centerIm;
+}
 
 // Steps of z <- z^2 + c from z = 0 that keep |z|^2 below the threshold.
 // Overflow and NaN fail the comparison and so count as an escape.
@@ -30,7 +34,8 @@ inline int MandelbrotCount(Extended cRe, Extended cIm, int limit, Extended thres
     zr = tr;
     zi = ti;
     const Extended m = (tr * tr) + (ti * ti);
-    if (!(m < threshold)) break;
+    if (!(m < threshold))
+      break;
     ++n;
   }
   return n;
@@ -46,14 +51,20 @@ inline int JuliaCount(Extended x, Extended y, Extended cRe, Extended cIm, int li
     x = nx;
     y = ny;
     const Extended m = x * x + y * y;
-    if (!(threshold > m)) return k;
-    if (++k == limit) return k;
+    if (!(threshold > m))
+      return k;
+    if (++k == limit)
+      return k;
   }
 }
 
 // The Julia pictures always show the square -2..2 stretched to W by H.
-inline Extended JuliaX0(int col, int w) { return Extended(col) / (Extended(w) * 0.25L) + (-2.0L); }
-inline Extended JuliaY0(int row, int h) { return 2.0L - Extended(row) / (Extended(h) * 0.25L); }
+inline Extended JuliaX0(int col, int w) {
+  return Extended(col) / (Extended(w) * 0.25L) + (-2.0L);
+}
+inline Extended JuliaY0(int row, int h) {
+  return 2.0L - Extended(row) / (Extended(h) * 0.25L);
+}
 
 constexpr int kPreviewLimit = 16;
 constexpr int kDetailLimit = 32;
@@ -90,15 +101,22 @@ inline Colour MakeColour(RampValues v, ChannelOrder order) {
   return Colour(r) | Colour(g) << 8 | Colour(b) << 16;
 }
 
-inline int Red(Colour c) { return int(c & 0xFF); }
-inline int Green(Colour c) { return int(c >> 8 & 0xFF); }
-inline int Blue(Colour c) { return int(c >> 16 & 0xFF); }
+inline int Red(Colour c) {
+  return int(c & 0xFF);
+}
+inline int Green(Colour c) {
+  return int(c >> 8 & 0xFF);
+}
+inline int Blue(Colour c) {
+  return int(c >> 16 & 0xFF);
+}
 
 // Exact a / b for a >= 0, b > 0, rounded to nearest with halves to even.
 inline std::int64_t RoundDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   const std::int64_t twice = 2 * (a % b);
-  if (twice > b || (twice == b && (q & 1))) ++q;
+  if (twice > b || (twice == b && (q & 1)))
+    ++q;
   return q;
 }
 

@@ -44,8 +44,10 @@ inline void StopMainForm() {
 inline void Mouse(QWidget* w, QEvent::Type type, int x, int y,
                   Qt::MouseButton button = Qt::LeftButton) {
   Qt::MouseButtons held = Qt::NoButton;
-  if (type == QEvent::MouseButtonPress) held = button;
-  if (type == QEvent::MouseMove) held = button;
+  if (type == QEvent::MouseButtonPress)
+    held = button;
+  if (type == QEvent::MouseMove)
+    held = button;
   QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)),
                 type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
@@ -77,7 +79,8 @@ inline QImage ReferenceMandelbrot(const View& view, int limit, ChannelOrder orde
   const Extended b = EscapeThreshold();
   for (int x = -w / 2; x < w / 2; ++x) {
     MandelbrotColumn(view, x, h / 2, limit, b, order, column.data());
-    for (int y = 0; y < h; ++y) img.setPixel(x + w / 2, y, TBitmap::ToRgb32(column[std::size_t(y)]));
+    for (int y = 0; y < h; ++y)
+      img.setPixel(x + w / 2, y, TBitmap::ToRgb32(column[std::size_t(y)]));
   }
   return img;
 }
@@ -89,7 +92,8 @@ inline QImage ReferenceJulia(Extended cRe, Extended cIm, JuliaVariant variant, C
   const Extended b = EscapeThreshold();
   for (int col = 0; col < w; ++col) {
     JuliaColumn(col, w, h, cRe, cIm, variant, b, order, column.data());
-    for (int row = 0; row < h; ++row) img.setPixel(col, row, TBitmap::ToRgb32(column[std::size_t(row)]));
+    for (int row = 0; row < h; ++row)
+      img.setPixel(col, row, TBitmap::ToRgb32(column[std::size_t(row)]));
   }
   return img;
 }
@@ -101,7 +105,8 @@ inline void WhenJuliaWindowDrawn(std::function<void(TJuliaForm*)> action) {
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, action] {
     TJuliaForm* f = JuliaForm;
-    if (!f || !f->IsModalShowing() || f->Image->Picture().isNull()) return;
+    if (!f || !f->IsModalShowing() || f->Image->Picture().isNull())
+      return;
     timer->stop();
     timer->deleteLater();
     action(f);

@@ -58,7 +58,7 @@ class TestControls : public QObject {
     edit->SetBevelOuter(TBevelCut::Lowered);
     const QImage img = parent.grab().toImage();
     const QPalette pal = edit->palette();
-    QCOMPARE(img.pixel(0, 5), pal.color(QPalette::Dark).rgb());   // sunken: shadow top-left
+    QCOMPARE(img.pixel(0, 5), pal.color(QPalette::Dark).rgb());    // sunken: shadow top-left
     QCOMPARE(img.pixel(47, 5), pal.color(QPalette::Light).rgb());  // highlight bottom-right
     QCOMPARE(img.pixel(1, 5), parent.palette().color(QPalette::Window).rgb());  // ring
     QCOMPARE(edit->InnerEdit->geometry(), QRect(2, 2, 44, 13));
@@ -120,7 +120,8 @@ class TestControls : public QObject {
     b.SetWidth(60);
     b.SetHeight(50);
     for (int y = 0; y < 50; ++y)
-      for (int x = 0; x < 60; ++x) b.SetPixel(x, y, 0x204080);
+      for (int x = 0; x < 60; ++x)
+        b.SetPixel(x, y, 0x204080);
     image.SetPicture(b);
     TShape shape(&panel);
     shape.setGeometry(10, 10, 40, 20);
@@ -133,7 +134,7 @@ class TestControls : public QObject {
       dots += p == (inverted & 0xFFFFFF);
       gaps += p == (plain & 0xFFFFFF);
     }
-    QVERIFY(dots >= 8 && gaps >= 8);  // dotted: dots and gaps alternate
+    QVERIFY(dots >= 8 && gaps >= 8);                           // dotted: dots and gaps alternate
     QCOMPARE(img.pixel(30, 20) & 0xFFFFFF, plain & 0xFFFFFF);  // inside untouched
     QCOMPARE(img.pixel(10, 10) & 0xFFFFFF, plain & 0xFFFFFF);  // corner rounded off
   }
@@ -206,8 +207,12 @@ class TestControls : public QObject {
     TPaintBox box;
     box.resize(100, 80);
     QStringList log;
-    box.OnMouseMove = [&](TObject*, TShiftState, int x, int y) { log << QString("move %1,%2").arg(x).arg(y); };
-    box.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { log << QString("up %1,%2").arg(x).arg(y); };
+    box.OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
+      log << QString("move %1,%2").arg(x).arg(y);
+    };
+    box.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+      log << QString("up %1,%2").arg(x).arg(y);
+    };
     SendMouse(&box, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
     SendMouse(&box, QEvent::MouseMove, {-5, 10}, Qt::NoButton, Qt::LeftButton);
     SendMouse(&box, QEvent::MouseButtonRelease, {-50, 10}, Qt::LeftButton, Qt::NoButton);
@@ -282,7 +287,8 @@ class TestControls : public QObject {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
+      if (!box)
+        return;
       caption = box->windowTitle();
       text = box->text();
       icon = box->icon();

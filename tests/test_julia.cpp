@@ -21,12 +21,14 @@ class TestJulia : public QObject {
     QTest::addColumn<QRect>("geometry");
     const QRect states[] = {{0, 16, 105, 81}, {7, 21, 92, 71},  {14, 26, 79, 61}, {21, 31, 66, 51},
                             {28, 36, 53, 41}, {35, 41, 40, 31}, {42, 46, 27, 21}};
-    for (int i = 0; i <= 7; ++i) QTest::addRow("%d clicks", i) << i << states[i % 7];
+    for (int i = 0; i <= 7; ++i)
+      QTest::addRow("%d clicks", i) << i << states[i % 7];
   }
   void previewSizeCycle() {
     QFETCH(int, clicks);
     QFETCH(QRect, geometry);
-    for (int i = 0; i < clicks; ++i) Click(f->JuliaImg, 5, 5);
+    for (int i = 0; i < clicks; ++i)
+      Click(f->JuliaImg, 5, 5);
     QCOMPARE(f->JuliaImg->geometry(), geometry);
     if (clicks > 0)  // redrawn for c = 0 at the new size
       QCOMPARE(f->JuliaImg->Picture(), ReferenceJulia(0, 0, kPreview, ChannelOrder::RedGreenBlue,
@@ -59,7 +61,8 @@ class TestJulia : public QObject {
     QCOMPARE(client, QSize(417, 361));
     QCOMPARE(JuliaRe, Extended(100) / 100.0L + -0.5L);
     QCOMPARE(JuliaIm, Extended(60) / 100.0L - 0.0L);
-    QCOMPARE(picture, ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::RedGreenBlue, 400, 320));
+    QCOMPARE(picture,
+             ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::RedGreenBlue, 400, 320));
     QCOMPARE(gaugeMax, 400);
     QCOMPARE(gaugeAfter, 0);
     QVERIFY(mainBlocked);
@@ -100,7 +103,8 @@ class TestJulia : public QObject {
       j->CloseBtn->click();
     });
     Press(f->Box, 120, 200, Qt::MiddleButton);
-    QCOMPARE(picture, ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::BlueRedGreen, 400, 320));
+    QCOMPARE(picture,
+             ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::BlueRedGreen, 400, 320));
   }
 
   void closeDuringDrawingIsDropped() {
@@ -110,7 +114,8 @@ class TestJulia : public QObject {
     early.setInterval(0);
     connect(&early, &QTimer::timeout, [&] {
       TJuliaForm* j = JuliaForm;
-      if (!j || !j->IsModalShowing() || !j->Image->Picture().isNull()) return;
+      if (!j || !j->IsModalShowing() || !j->Image->Picture().isNull())
+        return;
       if (++columnsPumped == 5) {
         j->CloseBtn->click();
         j->close();

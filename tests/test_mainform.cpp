@@ -28,8 +28,8 @@ class EnableLog : public QObject {
 };
 
 QList<QWidget*> SevenControls(TMainForm* f) {
-  return {f->ZoomOutBtn, f->NormalBtn, f->RadioButton1, f->RadioButton2,
-          f->RadioButton3, f->DrawBtn, f->Box};
+  return {f->ZoomOutBtn,   f->NormalBtn, f->RadioButton1, f->RadioButton2,
+          f->RadioButton3, f->DrawBtn,   f->Box};
 }
 
 }  // namespace
@@ -68,7 +68,8 @@ class TestMainForm : public QObject {
     QCOMPARE(f->Image->PictureChanges(), 1);
     QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(View{}, 250, ChannelOrder::RedGreenBlue));
     QCOMPARE(f->Gauge->Progress(), 0);
-    for (QWidget* w : SevenControls(f)) QVERIFY(w->isEnabled());
+    for (QWidget* w : SevenControls(f))
+      QVERIFY(w->isEnabled());
   }
 
   void laterActivationsDoNotRedraw() {
@@ -95,9 +96,12 @@ class TestMainForm : public QObject {
     QTest::newRow("Image") << "Image" << QRect(0, 0, 400, 320) << "";
     QTest::newRow("ZoomBox") << "ZoomBox" << QRect(101, 81, 199, 159) << "";
     QTest::newRow("Box") << "Box" << QRect(0, 0, 400, 320) << "";
-    QTest::newRow("RadioButton1") << "RadioButton1" << QRect(424, 148, 105, 17) << "Kırmızı-Yeşil-Mavi";
-    QTest::newRow("RadioButton2") << "RadioButton2" << QRect(424, 180, 105, 17) << "Yeşil-Mavi-Kırmızı";
-    QTest::newRow("RadioButton3") << "RadioButton3" << QRect(424, 212, 105, 17) << "Mavi-Kırmızı-Yeşil";
+    QTest::newRow("RadioButton1") << "RadioButton1" << QRect(424, 148, 105, 17)
+                                  << "Kırmızı-Yeşil-Mavi";
+    QTest::newRow("RadioButton2") << "RadioButton2" << QRect(424, 180, 105, 17)
+                                  << "Yeşil-Mavi-Kırmızı";
+    QTest::newRow("RadioButton3") << "RadioButton3" << QRect(424, 212, 105, 17)
+                                  << "Mavi-Kırmızı-Yeşil";
     QTest::newRow("PageControl") << "PageControl" << QRect(416, 8, 113, 125) << "";
     QTest::newRow("Label1") << "Label1" << QRect(0, 0, 31, 13) << "Detay:";
     QTest::newRow("Label2") << "Label2" << QRect(40, 0, 45, 13) << "Yaklaşım:";
@@ -116,24 +120,43 @@ class TestMainForm : public QObject {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    const QMap<QString, QWidget*> controls{
-        {"Gauge", f->Gauge},         {"Bevel1", f->Bevel1},        {"Bevel2", f->Bevel2},
-        {"DrawBtn", f->DrawBtn},     {"ExitBtn", f->ExitBtn},      {"Panel", f->Panel},
-        {"Image", f->Image},         {"ZoomBox", f->ZoomBox},      {"Box", f->Box},
-        {"RadioButton1", f->RadioButton1}, {"RadioButton2", f->RadioButton2},
-        {"RadioButton3", f->RadioButton3}, {"PageControl", f->PageControl},
-        {"Label1", f->Label1},       {"Label2", f->Label2},        {"Label3", f->Label3},
-        {"EditBox", f->EditBox},     {"ZoomOutBtn", f->ZoomOutBtn}, {"ZoomEdit", f->ZoomEdit},
-        {"UpDown", f->UpDown},       {"ZoomLbl", f->ZoomLbl},      {"NormalBtn", f->NormalBtn},
-        {"Label4", f->Label4},       {"JuliaImg", f->JuliaImg},    {"Status", f->Status}};
+    const QMap<QString, QWidget*> controls{{"Gauge", f->Gauge},
+                                           {"Bevel1", f->Bevel1},
+                                           {"Bevel2", f->Bevel2},
+                                           {"DrawBtn", f->DrawBtn},
+                                           {"ExitBtn", f->ExitBtn},
+                                           {"Panel", f->Panel},
+                                           {"Image", f->Image},
+                                           {"ZoomBox", f->ZoomBox},
+                                           {"Box", f->Box},
+                                           {"RadioButton1", f->RadioButton1},
+                                           {"RadioButton2", f->RadioButton2},
+                                           {"RadioButton3", f->RadioButton3},
+                                           {"PageControl", f->PageControl},
+                                           {"Label1", f->Label1},
+                                           {"Label2", f->Label2},
+                                           {"Label3", f->Label3},
+                                           {"EditBox", f->EditBox},
+                                           {"ZoomOutBtn", f->ZoomOutBtn},
+                                           {"ZoomEdit", f->ZoomEdit},
+                                           {"UpDown", f->UpDown},
+                                           {"ZoomLbl", f->ZoomLbl},
+                                           {"NormalBtn", f->NormalBtn},
+                                           {"Label4", f->Label4},
+                                           {"JuliaImg", f->JuliaImg},
+                                           {"Status", f->Status}};
     QWidget* w = controls.value(name);
     QVERIFY(w);
     QCOMPARE(w->geometry(), geometry);
     QString shown;
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
-    if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) shown = e->text();
-    if (auto* be = dynamic_cast<TBevelEdit*>(w)) shown = be->InnerEdit->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+      shown = b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+      shown = l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      shown = e->text();
+    if (auto* be = dynamic_cast<TBevelEdit*>(w))
+      shown = be->InnerEdit->text();
     QCOMPARE(shown, text);
   }
 
@@ -183,15 +206,17 @@ class TestMainForm : public QObject {
     f->activateWindow();
     f->RadioButton1->setFocus();
     QStringList seen;
-    const QMap<QWidget*, QString> names{{f->RadioButton1, "RB1"},  {f->RadioButton2, "RB2"},
-                                        {f->RadioButton3, "RB3"},  {f->DrawBtn, "Draw"},
-                                        {f->ExitBtn, "Exit"},      {f->EditBox->InnerEdit, "Edit"},
-                                        {f->ZoomOutBtn, "ZoomOut"}, {f->ZoomEdit->InnerEdit, "Zoom"},
-                                        {f->NormalBtn, "N"}};
+    const QMap<QWidget*, QString> names{
+        {f->RadioButton1, "RB1"},   {f->RadioButton2, "RB2"},
+        {f->RadioButton3, "RB3"},   {f->DrawBtn, "Draw"},
+        {f->ExitBtn, "Exit"},       {f->EditBox->InnerEdit, "Edit"},
+        {f->ZoomOutBtn, "ZoomOut"}, {f->ZoomEdit->InnerEdit, "Zoom"},
+        {f->NormalBtn, "N"}};
     f->PageControl->setCurrentWidget(f->TabSheet1);
     for (int i = 0; i < 12; ++i) {
       QWidget* w = QApplication::focusWidget();
-      if (names.contains(w)) seen << names.value(w);
+      if (names.contains(w))
+        seen << names.value(w);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // The panels themselves are never stops; the fields are, in their order.
@@ -203,10 +228,11 @@ class TestMainForm : public QObject {
 
   void drawingAsSeenOnTheWindow() {
     EnableLog enables;
-    const QStringList names{"ZoomOutBtn", "NormalBtn", "RadioButton1", "RadioButton2",
-                            "RadioButton3", "DrawBtn", "Box"};
+    const QStringList names{"ZoomOutBtn",   "NormalBtn", "RadioButton1", "RadioButton2",
+                            "RadioButton3", "DrawBtn",   "Box"};
     const QList<QWidget*> seven = SevenControls(f);
-    for (int i = 0; i < seven.size(); ++i) enables.Watch(seven[i], names[i]);
+    for (int i = 0; i < seven.size(); ++i)
+      enables.Watch(seven[i], names[i]);
     f->ZoomBox->move(5, 5);
     // What the message pump sees between columns.
     QList<int> progress;
@@ -218,7 +244,8 @@ class TestMainForm : public QObject {
       progress << f->Gauge->Progress();
       minSeen = f->Gauge->MinValue();
       maxSeen = f->Gauge->MaxValue();
-      for (QWidget* w : seven) allDisabled = allDisabled && !w->isEnabled();
+      for (QWidget* w : seven)
+        allDisabled = allDisabled && !w->isEnabled();
       pictureKept = pictureKept && f->Image->PictureChanges() == 1;
     });
     probe.start();
@@ -234,10 +261,10 @@ class TestMainForm : public QObject {
     QCOMPARE(f->Gauge->Progress(), 0);
     QCOMPARE(f->Image->PictureChanges(), 2);
     QCOMPARE(f->ZoomBox->pos(), QPoint(101, 81));
-    QCOMPARE(enables.log, QStringList({"-ZoomOutBtn", "-NormalBtn", "-RadioButton1",
-                                       "-RadioButton2", "-RadioButton3", "-DrawBtn", "-Box",
-                                       "+Box", "+DrawBtn", "+ZoomOutBtn", "+NormalBtn",
-                                       "+RadioButton1", "+RadioButton2", "+RadioButton3"}));
+    QCOMPARE(enables.log,
+             QStringList({"-ZoomOutBtn", "-NormalBtn", "-RadioButton1", "-RadioButton2",
+                          "-RadioButton3", "-DrawBtn", "-Box", "+Box", "+DrawBtn", "+ZoomOutBtn",
+                          "+NormalBtn", "+RadioButton1", "+RadioButton2", "+RadioButton3"}));
   }
 
   void drawButtonUsesLimitAndColourOrder_data() {
@@ -254,7 +281,8 @@ class TestMainForm : public QObject {
     QFETCH(int, radio);
     QFETCH(ChannelOrder, order);
     f->EditBox->InnerEdit->setText(limitText);
-    QList<QRadioButton*>{f->RadioButton1, f->RadioButton2, f->RadioButton3}[radio - 1]->setChecked(true);
+    QList<QRadioButton*>{f->RadioButton1, f->RadioButton2, f->RadioButton3}[radio - 1]->setChecked(
+        true);
     f->DrawBtn->click();
     const int limit = IterationLimit(
         {reinterpret_cast<const char16_t*>(limitText.utf16()), std::size_t(limitText.size())});
@@ -297,7 +325,8 @@ class TestMainForm : public QObject {
     f->DrawBtn->click();
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("Kiviosa dodidu|"), qPrintable(boxes[0]));
-    for (QWidget* w : SevenControls(f)) QVERIFY(w->isEnabled());
+    for (QWidget* w : SevenControls(f))
+      QVERIFY(w->isEnabled());
     QCOMPARE(f->Image->PictureChanges(), 1);
     f->Image->resize(400, 320);
     f->DrawBtn->click();
@@ -310,7 +339,8 @@ class TestMainForm : public QObject {
     QTimer probe;
     probe.setInterval(0);
     connect(&probe, &QTimer::timeout, [&] {
-      if (++columnsSeen == 3) f->ExitBtn->click();
+      if (++columnsSeen == 3)
+        f->ExitBtn->click();
     });
     probe.start();
     QElapsedTimer t;

@@ -14,7 +14,8 @@ class TestReadout : public QObject {
   QString Readout() const { return f->Status->PanelText(0); }
   void ZoomIn16At(int x, int y) {
     f->PageControl->setCurrentWidget(f->TabSheet1);
-    while (f->UpDown->Position() < 16) f->UpDown->Step(1);
+    while (f->UpDown->Position() < 16)
+      f->UpDown->Step(1);
     Click(f->Box, x, y);
   }
 
@@ -33,11 +34,16 @@ class TestReadout : public QObject {
     QTest::addColumn<int>("y");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("comma");
-    QTest::newRow("centre") << 200 << 160 << "-0.5+0i" << "-0,5+0i";
-    QTest::newRow("top-left") << 0 << 0 << "-2.5+1.6i" << "-2,5+1,6i";
-    QTest::newRow("bottom-right") << 399 << 319 << "1.49-1.59i" << "1,49-1,59i";
-    QTest::newRow("origin") << 250 << 160 << "0+0i" << "0+0i";
-    QTest::newRow("lower left") << 100 << 200 << "-1.5-0.4i" << "-1,5-0,4i";
+    QTest::newRow("centre") << 200 << 160 << "-0.5+0i"
+                            << "-0,5+0i";
+    QTest::newRow("top-left") << 0 << 0 << "-2.5+1.6i"
+                              << "-2,5+1,6i";
+    QTest::newRow("bottom-right") << 399 << 319 << "1.49-1.59i"
+                                  << "1,49-1,59i";
+    QTest::newRow("origin") << 250 << 160 << "0+0i"
+                            << "0+0i";
+    QTest::newRow("lower left") << 100 << 200 << "-1.5-0.4i"
+                                << "-1,5-0,4i";
   }
   void coordinateText() {
     QFETCH(int, x);
@@ -103,7 +109,8 @@ class TestReadout : public QObject {
     QFETCH(int, radio);
     const ChannelOrder orders[] = {ChannelOrder::RedGreenBlue, ChannelOrder::GreenBlueRed,
                                    ChannelOrder::BlueRedGreen};
-    QList<QRadioButton*>{f->RadioButton1, f->RadioButton2, f->RadioButton3}[radio - 1]->setChecked(true);
+    QList<QRadioButton*>{f->RadioButton1, f->RadioButton2, f->RadioButton3}[radio - 1]->setChecked(
+        true);
     Move(f->Box, x, y);
     const Extended re = Extended(x - 200) / 100.0L + -0.5L;
     const Extended im = Extended(160 - y) / 100.0L - 0.0L;
@@ -112,7 +119,8 @@ class TestReadout : public QObject {
 
   void everyMovementDrawsThePreview() {
     const int before = f->JuliaImg->PictureChanges();
-    for (int i = 0; i < 25; ++i) Move(f->Box, 100 + i, 100);
+    for (int i = 0; i < 25; ++i)
+      Move(f->Box, 100 + i, 100);
     QCOMPARE(f->JuliaImg->PictureChanges(), before + 25);
   }
 };

@@ -39,7 +39,8 @@ class TestRender : public QObject {
     const RampValues eight[] = {{255, 0, 0},   {255, 255, 0}, {255, 255, 0},
                                 {0, 255, 255}, {0, 255, 255}, {0, 191, 255},
                                 {0, 127, 255}, {0, 64, 255},  {0, 0, 255}};
-    for (int n = 0; n <= 8; ++n) row(8, n, eight[n]);
+    for (int n = 0; n <= 8; ++n)
+      row(8, n, eight[n]);
     row(9, 4, {0, 255, 255});
     row(10, 4, {0, 255, 255});
     // Odd limits leave the inside almost blue.
@@ -144,17 +145,19 @@ class TestRender : public QObject {
     QCOMPARE(JuliaCount(0, 0, 0, 0, 32, b), 32);
     // Start (x, 0) with c = 0: the first step gives x^2 and m = x^4.
     const Extended x = std::sqrt(std::sqrt(b));
-    if (x * x * (x * x) == b) QCOMPARE(JuliaCount(x, 0, 0, 0, 32, b), 0);
+    if (x * x * (x * x) == b)
+      QCOMPARE(JuliaCount(x, 0, 0, 0, 32, b), 0);
   }
 
   void previewRamp_data() {
     QTest::addColumn<int>("k");
     QTest::addColumn<RampValues>("expected");
     const RampValues table[] = {
-        {255, 0, 0},   {255, 85, 0},  {255, 170, 0}, {255, 255, 0}, {255, 255, 0}, {170, 255, 85},
+        {255, 0, 0},    {255, 85, 0},  {255, 170, 0}, {255, 255, 0}, {255, 255, 0}, {170, 255, 85},
         {85, 255, 170}, {0, 255, 255}, {0, 255, 255}, {0, 223, 255}, {0, 191, 255}, {0, 159, 255},
-        {0, 128, 255}, {0, 96, 255},  {0, 64, 255},  {0, 32, 255},  {0, 0, 255}};
-    for (int k = 0; k <= 16; ++k) QTest::addRow("k=%d", k) << k << table[k];
+        {0, 128, 255},  {0, 96, 255},  {0, 64, 255},  {0, 32, 255},  {0, 0, 255}};
+    for (int k = 0; k <= 16; ++k)
+      QTest::addRow("k=%d", k) << k << table[k];
   }
   void previewRamp() {
     QFETCH(int, k);
@@ -164,14 +167,16 @@ class TestRender : public QObject {
 
   void detailRampFactors() {
     const int f31[] = {0, 32, 64, 96, 127, 159, 191, 223, 255};
-    for (int n = 0; n <= 8; ++n) QCOMPARE(PreviewRamp(8 + n).second, 255 - f31[n]);
+    for (int n = 0; n <= 8; ++n)
+      QCOMPARE(PreviewRamp(8 + n).second, 255 - f31[n]);
     const int f36[] = {0, 36, 73, 109, 146, 182, 219, 255};
     for (int n = 0; n <= 7; ++n) {
       QCOMPARE(DetailRamp(n), (RampValues{255, f36[n], 0}));
       QCOMPARE(DetailRamp(8 + n), (RampValues{255 - f36[n], 255, f36[n]}));
     }
     const int f15[] = {0, 16, 32, 48, 64, 80, 96, 112, 127, 143, 159, 175, 191, 207, 223, 239, 255};
-    for (int n = 0; n <= 16; ++n) QCOMPARE(DetailRamp(16 + n), (RampValues{0, 255 - f15[n], 255}));
+    for (int n = 0; n <= 16; ++n)
+      QCOMPARE(DetailRamp(16 + n), (RampValues{0, 255 - f15[n], 255}));
   }
 
   void juliaMapping() {
@@ -236,17 +241,19 @@ class TestRender : public QObject {
     QTest::newRow("space after sign") << "- 5" << 10;
     QTest::newRow("arabic-indic") << QString::fromUtf8("\u0664\u0660") << 10;
     QTest::newRow("full-width") << QString::fromUtf8("\uFF14\uFF10") << 10;
-    QTest::newRow("NUL inside") << QString::fromUtf8("4\0"
-                                                     "0",
-                                                     3)
+    QTest::newRow("NUL inside") << QString::fromUtf8(
+                                       "4\0"
+                                       "0",
+                                       3)
                                 << 10;
     QTest::newRow("many leading zeros") << QString(100000, '0') + "9" << 9;
     QTest::newRow("100000 digits") << QString(100000, '1') << 10;
   }
   void limitText() {
     QFETCH(QString, text);
-    QTEST(IterationLimit({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}),
-          "limit");
+    QTEST(
+        IterationLimit({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}),
+        "limit");
   }
 };
 

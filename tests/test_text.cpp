@@ -24,30 +24,54 @@ class TestText : public QObject {
   void numberText_data() {
     QTest::addColumn<QString>("value");  // an extended literal, parsed with strtold
     QTest::addColumn<QString>("text");
-    QTest::newRow("one") << "1" << "1";
-    QTest::newRow("half") << "0.5" << "0.5";
-    QTest::newRow("smallest fixed") << "0.0001" << "0.0001";
-    QTest::newRow("first scientific") << "0.00001" << "1E-5";
-    QTest::newRow("2^48") << "281474976710656" << "281474976710656";
-    QTest::newRow("2^52") << "4503599627370496" << "4.5035996273705E15";
-    QTest::newRow("2^-128") << "0x1p-128" << "2.93873587705572E-39";
-    QTest::newRow("negative") << "-0.5" << "-0.5";
-    QTest::newRow("negative scientific") << "-0.0000390625" << "-3.90625E-5";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("negative zero") << "-0" << "0";
-    QTest::newRow("16th digit 5 rounds up") << "1.000000000000005" << "1.00000000000001";
-    QTest::newRow("16th digit 4 stays") << "1.0000000000000049" << "1";
-    QTest::newRow("rounds to a new digit") << "9.9999999999999999" << "10";
-    QTest::newRow("rounds up to 1E15") << "999999999999999.9" << "1E15";
-    QTest::newRow("just below 1E15") << "999999999999999" << "999999999999999";
-    QTest::newRow("1E16") << "1e16" << "1E16";
-    QTest::newRow("fixed integer with zeros") << "1200" << "1200";
-    QTest::newRow("fraction with integer") << "-2.5" << "-2.5";
-    QTest::newRow("one third in 40 bits") << "0x1.5555555556p-2" << "0.333333333333485";
-    QTest::newRow("readout 1.49") << "1.49" << "1.49";
-    QTest::newRow("scaled 0.000625") << "0.000625" << "0.000625";
-    QTest::newRow("large exponent") << "1e4000" << "1E4000";
-    QTest::newRow("tiny exponent") << "1.5e-4000" << "1.5E-4000";
+    QTest::newRow("one") << "1"
+                         << "1";
+    QTest::newRow("half") << "0.5"
+                          << "0.5";
+    QTest::newRow("smallest fixed") << "0.0001"
+                                    << "0.0001";
+    QTest::newRow("first scientific") << "0.00001"
+                                      << "1E-5";
+    QTest::newRow("2^48") << "281474976710656"
+                          << "281474976710656";
+    QTest::newRow("2^52") << "4503599627370496"
+                          << "4.5035996273705E15";
+    QTest::newRow("2^-128") << "0x1p-128"
+                            << "2.93873587705572E-39";
+    QTest::newRow("negative") << "-0.5"
+                              << "-0.5";
+    QTest::newRow("negative scientific") << "-0.0000390625"
+                                         << "-3.90625E-5";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("negative zero") << "-0"
+                                   << "0";
+    QTest::newRow("16th digit 5 rounds up") << "1.000000000000005"
+                                            << "1.00000000000001";
+    QTest::newRow("16th digit 4 stays") << "1.0000000000000049"
+                                        << "1";
+    QTest::newRow("rounds to a new digit") << "9.9999999999999999"
+                                           << "10";
+    QTest::newRow("rounds up to 1E15") << "999999999999999.9"
+                                       << "1E15";
+    QTest::newRow("just below 1E15") << "999999999999999"
+                                     << "999999999999999";
+    QTest::newRow("1E16") << "1e16"
+                          << "1E16";
+    QTest::newRow("fixed integer with zeros") << "1200"
+                                              << "1200";
+    QTest::newRow("fraction with integer") << "-2.5"
+                                           << "-2.5";
+    QTest::newRow("one third in 40 bits") << "0x1.5555555556p-2"
+                                          << "0.333333333333485";
+    QTest::newRow("readout 1.49") << "1.49"
+                                  << "1.49";
+    QTest::newRow("scaled 0.000625") << "0.000625"
+                                     << "0.000625";
+    QTest::newRow("large exponent") << "1e4000"
+                                    << "1E4000";
+    QTest::newRow("tiny exponent") << "1.5e-4000"
+                                   << "1.5E-4000";
   }
   void numberText() {
     QFETCH(QString, value);
@@ -73,11 +97,16 @@ class TestText : public QObject {
     QTest::addColumn<int>("y");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("comma");
-    QTest::newRow("centre") << 200 << 160 << "-0.5+0i" << "-0,5+0i";
-    QTest::newRow("top-left") << 0 << 0 << "-2.5+1.6i" << "-2,5+1,6i";
-    QTest::newRow("bottom-right") << 399 << 319 << "1.49-1.59i" << "1,49-1,59i";
-    QTest::newRow("origin") << 250 << 160 << "0+0i" << "0+0i";
-    QTest::newRow("lower left") << 100 << 200 << "-1.5-0.4i" << "-1,5-0,4i";
+    QTest::newRow("centre") << 200 << 160 << "-0.5+0i"
+                            << "-0,5+0i";
+    QTest::newRow("top-left") << 0 << 0 << "-2.5+1.6i"
+                              << "-2,5+1,6i";
+    QTest::newRow("bottom-right") << 399 << 319 << "1.49-1.59i"
+                                  << "1,49-1,59i";
+    QTest::newRow("origin") << 250 << 160 << "0+0i"
+                            << "0+0i";
+    QTest::newRow("lower left") << 100 << 200 << "-1.5-0.4i"
+                                << "-1,5-0,4i";
   }
   void coordinateText() {
     // The readout's formulas in the initial view.
@@ -96,19 +125,32 @@ class TestText : public QObject {
   void real48Store_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("exact") << "1" << "1";
-    QTest::newRow("one third") << "0x1.5555555555555556p-2" << "0x1.5555555556p-2";
-    QTest::newRow("half rounds away") << "0x1.0000000001p0" << "0x1.0000000002p0";
-    QTest::newRow("below half stays") << "0x1.0000000000fffffep0" << "0x1p0";
-    QTest::newRow("negative half rounds away") << "-0x1.0000000001p0" << "-0x1.0000000002p0";
-    QTest::newRow("carry to next power") << "0x1.ffffffffffcp0" << "0x1p1";
-    QTest::newRow("2^40 exact") << "0x1p40" << "0x1p40";
-    QTest::newRow("2^40 + 1 rounds away") << "1099511627777" << "1099511627778";
-    QTest::newRow("smallest") << "0x1p-128" << "0x1p-128";
-    QTest::newRow("below smallest") << "0x1.fffffffffep-129" << "0";
-    QTest::newRow("rounds up to smallest") << "0x1.ffffffffffp-129" << "0x1p-128";
-    QTest::newRow("largest") << "0x1.fffffffffep126" << "0x1.fffffffffep126";
-    QTest::newRow("zero") << "0" << "0";
+    QTest::newRow("exact") << "1"
+                           << "1";
+    QTest::newRow("one third") << "0x1.5555555555555556p-2"
+                               << "0x1.5555555556p-2";
+    QTest::newRow("half rounds away") << "0x1.0000000001p0"
+                                      << "0x1.0000000002p0";
+    QTest::newRow("below half stays") << "0x1.0000000000fffffep0"
+                                      << "0x1p0";
+    QTest::newRow("negative half rounds away") << "-0x1.0000000001p0"
+                                               << "-0x1.0000000002p0";
+    QTest::newRow("carry to next power") << "0x1.ffffffffffcp0"
+                                         << "0x1p1";
+    QTest::newRow("2^40 exact") << "0x1p40"
+                                << "0x1p40";
+    QTest::newRow("2^40 + 1 rounds away") << "1099511627777"
+                                          << "1099511627778";
+    QTest::newRow("smallest") << "0x1p-128"
+                              << "0x1p-128";
+    QTest::newRow("below smallest") << "0x1.fffffffffep-129"
+                                    << "0";
+    QTest::newRow("rounds up to smallest") << "0x1.ffffffffffp-129"
+                                           << "0x1p-128";
+    QTest::newRow("largest") << "0x1.fffffffffep126"
+                             << "0x1.fffffffffep126";
+    QTest::newRow("zero") << "0"
+                          << "0";
   }
   void real48Store() {
     QFETCH(QString, value);
@@ -144,7 +186,8 @@ class TestText : public QObject {
     t = Extended(t) * 3;
     QCOMPARE(Text(t), QStringLiteral("1"));
     Real48 in = 1.0L;
-    for (int i = 0; i < 12; ++i) in = Extended(in) * 16;
+    for (int i = 0; i < 12; ++i)
+      in = Extended(in) * 16;
     QCOMPARE(Text(in), QStringLiteral("281474976710656"));
     in = Extended(in) * 16;
     QCOMPARE(Text(in), QStringLiteral("4.5035996273705E15"));
@@ -152,7 +195,8 @@ class TestText : public QObject {
     QStringList seen;
     for (int i = 1; i <= 33; ++i) {
       out = Extended(out) / 16;
-      if (i == 5 || i == 32 || i == 33) seen << Text(out);
+      if (i == 5 || i == 32 || i == 33)
+        seen << Text(out);
     }
     QCOMPARE(seen, QStringList({"9.5367431640625E-7", "2.93873587705572E-39", "0"}));
   }

@@ -18,8 +18,10 @@ class TestZoom : public QObject {
     Release(f->Box, x, y, b);
   }
   void SetFactor(int p) {
-    while (f->UpDown->Position() < p) f->UpDown->Step(1);
-    while (f->UpDown->Position() > p) f->UpDown->Step(-1);
+    while (f->UpDown->Position() < p)
+      f->UpDown->Step(1);
+    while (f->UpDown->Position() > p)
+      f->UpDown->Step(-1);
   }
 
  private slots:
@@ -49,7 +51,8 @@ class TestZoom : public QObject {
     QCOMPARE(PixelScale, 200.0L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("2x"));
     QCOMPARE(f->Image->PictureChanges(), before + 1);  // one whole drawing
-    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot({0.5L, -0.8L, 200.0L}, 8, ChannelOrder::RedGreenBlue));
+    QCOMPARE(f->Image->Picture(),
+             ReferenceMandelbrot({0.5L, -0.8L, 200.0L}, 8, ChannelOrder::RedGreenBlue));
     f->ZoomOutBtn->click();
     QCOMPARE(PixelScale, 100.0L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
@@ -91,7 +94,8 @@ class TestZoom : public QObject {
   void manyZoomsBy16() {
     ZoomTab();
     SetFactor(16);
-    for (int i = 0; i < 12; ++i) ZoomIn(200, 160);
+    for (int i = 0; i < 12; ++i)
+      ZoomIn(200, 160);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("281474976710656x"));
     ZoomIn(200, 160);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("4.5035996273705E15x"));
@@ -99,7 +103,8 @@ class TestZoom : public QObject {
     QStringList seen;
     for (int i = 1; i <= 33; ++i) {
       f->ZoomOutBtn->click();
-      if (i == 5 || i == 32 || i == 33) seen << f->ZoomLbl->text();
+      if (i == 5 || i == 32 || i == 33)
+        seen << f->ZoomLbl->text();
     }
     QCOMPARE(seen, QStringList({"9.5367431640625E-7x", "2.93873587705572E-39x", "0x"}));
     // Zero stays zero; the view goes on changing.
@@ -112,7 +117,8 @@ class TestZoom : public QObject {
   void overflowingZoomChangesNothing() {
     ZoomTab();
     SetFactor(16);
-    for (int i = 0; i < 31; ++i) ZoomIn(200, 160);
+    for (int i = 0; i < 31; ++i)
+      ZoomIn(200, 160);
     QStringList boxes;
     Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
     const Extended re = CenterRe, im = CenterIm, scale = PixelScale, total = TotalZoom;
@@ -154,10 +160,12 @@ class TestZoom : public QObject {
   }
 
   void upDownStopsAtItsEnds() {
-    for (int i = 0; i < 20; ++i) f->UpDown->Step(1);
+    for (int i = 0; i < 20; ++i)
+      f->UpDown->Step(1);
     QCOMPARE(f->UpDown->Position(), 16);
     QCOMPARE(f->ZoomEdit->InnerEdit->text(), QStringLiteral("16x"));
-    for (int i = 0; i < 20; ++i) f->UpDown->Step(-1);
+    for (int i = 0; i < 20; ++i)
+      f->UpDown->Step(-1);
     QCOMPARE(f->UpDown->Position(), 1);
     QCOMPARE(f->ZoomBox->geometry(), QRect(0, 0, 400, 320));
   }
