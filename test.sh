@@ -21,5 +21,11 @@ cmake -S . -B build/asan -DKD_WERROR=ON -DKD_SANITIZE=address,undefined >/dev/nu
 cmake --build build/asan -j"$jobs"
 ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
+echo "== the threaded tests under ThreadSanitizer"
+threaded=(test_parallel test_mainform test_julia)
+cmake -S . -B build/tsan -DKD_WERROR=ON -DKD_SANITIZE=thread >/dev/null
+cmake --build build/tsan -j"$jobs" --target "${threaded[@]}"
+ctest --test-dir build/tsan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${threaded[*]}"))\$"
+
 echo "== the program on a real X server"
 tests/smoke.sh build/app/kiviosa-dodidu

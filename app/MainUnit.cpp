@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <vector>
 
+#include "ColumnJob.h"
 #include "Drawing.h"
 #include "Icon.h"
 #include "IterationLimit.h"
@@ -73,17 +74,25 @@ bool DrawMandelbrot(TMainForm& f) {
   // The controls that could change these stay disabled until the drawing ends.
   const View view{CenterRe, CenterIm, PixelScale};
   const ChannelOrder order = SelectedChannelOrder(f);
-  std::vector<Colour> column(std::size_t(2 * halfH));
+  ColumnJob job(
+      2 * halfW, 2 * halfH,
+      [=](int col, Colour* out, const std::atomic<bool>& stop) {
+        MandelbrotColumn(view, col - halfW, halfH, limit, threshold, order, out, &stop);
+      },
+      DrawingWorkers(), Application->Waker());
   for (int x = -halfW; x < halfW; ++x) {
     Application->ProcessMessages();
-    if (Application->Terminated()) {
+    const Colour* column = nullptr;
+    if (!Application->Terminated()) {
+      f.Gauge->SetProgress(x + halfW);
+      column = Application->AwaitColumn(job, x + halfW);
+    }
+    if (!column) {  // the program is ending: no picture, no more columns
       f.Gauge->SetProgress(0);
       return false;
     }
-    f.Gauge->SetProgress(x + halfW);
-    MandelbrotColumn(view, x, halfH, limit, threshold, order, column.data());
     for (int y = 0; y < 2 * halfH; ++y)
-      bitmap.SetPixel(x + halfW, y, column[std::size_t(y)]);
+      bitmap.SetPixel(x + halfW, y, column[y]);
   }
   f.Gauge->SetProgress(0);
   f.Image->SetPicture(bitmap);
@@ -100,10 +109,8 @@ char16_t DecimalSeparator() {
 }
 
 ChannelOrder SelectedChannelOrder(const TMainForm& f) {
-  if (f.RadioButton2->isChecked())
-    return ChannelOrder::GreenBlueRed;
-  if (f.RadioButton3->isChecked())
-    return ChannelOrder::BlueRedGreen;
+  if (f.RadioButton2->isChecked()) return ChannelOrder::GreenBlueRed;
+  if (f.RadioButton3->isChecked()) return ChannelOrder::BlueRedGreen;
   return ChannelOrder::RedGreenBlue;
 }
 
@@ -277,8 +284,7 @@ void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
 }
 
 void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
-  if (PageControl->currentIndex() != 0)
-    return;
+  if (PageControl->currentIndex() != 0) return;
   ZoomBox->hide();
   const int p = UpDown->Position();
   // Stored first: a total that no longer fits leaves the whole view as it was.
@@ -335,8 +341,7 @@ void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
   }
   const Extended re = Extended(X - Image->width() / 2) / PixelScale + CenterRe;
   const Extended im = Extended(Image->height() / 2 - Y) / PixelScale - CenterIm;
-  if (PageControl->currentWidget() == TabSheet2)
-    DrawJulia(re, im);
+  if (PageControl->currentWidget() == TabSheet2) DrawJulia(re, im);
   Status->SetPanelText(0, FromU16(CoordinateText(re, im, DecimalSeparator())));
 }
 

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
+#include <tuple>
 #include <vector>
 
+#include "ColumnJob.h"
 #include "Drawing.h"
 #include "JuliaDrawing.h"
 #include "JuliaUnit.h"
@@ -47,8 +50,7 @@ long long PlainLoop(const View& v, int limit) {
         const long double ti = ((zr * 2) * zi) + ci;
         zr = tr;
         zi = ti;
-        if (!((tr * tr) + (ti * ti) < b))
-          break;
+        if (!((tr * tr) + (ti * ti) < b)) break;
         ++n;
       }
       steps += n < limit ? n + 1 : n;
@@ -98,10 +100,8 @@ void CompareRenderer(const char* name, const View& v, int limit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1)
-    repeats = std::max(1, std::atoi(argv[1]));
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc > 1) repeats = std::max(1, std::atoi(argv[1]));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);
   app.SetTitle("Kiviosa dodidu");
 
@@ -143,6 +143,45 @@ int main(int argc, char** argv) {
   });
   std::printf("%-28s bare %8.2f ms  whole %8.2f ms  ratio %.3f\n", "detail Julia, 400 x 320",
               bareDetail * 1e3, detail * 1e3, detail / bareDetail);
+
+  std::printf("\nworker threads (this machine: %u cores)\n", std::thread::hardware_concurrency());
+  const int cores = DrawingWorkers();
+  auto drawWith = [&](int workers, const View& v, const char* limit) {
+    SetDrawingWorkers(workers);
+    CenterRe = v.centerRe;
+    CenterIm = v.centerIm;
+    PixelScale = v.pixelScale;
+    form->EditBox->InnerEdit->setText(limit);
+    return Seconds([&] { form->DrawBtnClick(nullptr); });
+  };
+  for (const auto& [name, view, limit] : {std::tuple{"default view, N = 250", initial, "250"},
+                                          std::tuple{"deep view, N = 20000", deep, "20000"}}) {
+    const double one = drawWith(0, view, limit);
+    const double two = drawWith(2, view, limit);
+    const double all = drawWith(cores, view, limit);
+    std::printf(
+        "%-28s DrawBtnClick single %8.1f ms  2 workers %8.1f ms (%.2fx)  %d workers %8.1f ms "
+        "(%.2fx)\n",
+        name, one * 1e3, two * 1e3, one / two, cores, all * 1e3, one / all);
+  }
+  SetDrawingWorkers(cores);
+  // Whether the preview would gain from threads: one 105 x 81 picture on a job.
+  const double previewJob = Seconds([&] {
+    for (int i = 0; i < 100; ++i) {
+      const Extended b = EscapeThreshold();
+      ColumnJob job(
+          106, 82,
+          [&](int col, Colour* out, const std::atomic<bool>&) {
+            JuliaColumn(col, 105, 81, 0, 0, kPreview, b, ChannelOrder::RedGreenBlue, out);
+          },
+          cores);
+      for (int c = 0; c < 106; ++c)
+        while (!job.Get(c))
+          std::this_thread::yield();
+    }
+  });
+  std::printf("%-28s serial %8.3f ms  on %d workers %8.3f ms\n", "preview 105 x 81",
+              barePreview * 10, cores, previewJob * 10);
 
   delete form;
   MainForm = nullptr;

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <algorithm>
@@ -27,10 +28,8 @@ void BindClick(QAbstractButton* button, TNotifyEvent handler) {
 }
 
 TMouseButton ToMouseButton(Qt::MouseButton b) {
-  if (b == Qt::RightButton)
-    return TMouseButton::Right;
-  if (b == Qt::MiddleButton)
-    return TMouseButton::Middle;
+  if (b == Qt::RightButton) return TMouseButton::Right;
+  if (b == Qt::MiddleButton) return TMouseButton::Middle;
   return TMouseButton::Left;
 }
 
@@ -39,8 +38,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Our forms decide when the program ends (the main window's close).
   setQuitOnLastWindowClosed(false);
   // One look on every desktop, so the fixed pixel layout fits everywhere.
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-    setStyle(fusion);
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
 }
 
 TApplication::~TApplication() {
@@ -57,23 +55,34 @@ void TApplication::Initialize() {}
 
 void TApplication::Adopt(TForm* form) {
   owned_.push_back(form);
-  if (!mainForm_)
-    mainForm_ = form;
+  if (!mainForm_) mainForm_ = form;
 }
 
 void TApplication::Run() {
-  if (mainForm_)
-    mainForm_->Show();
-  if (!terminated_)
-    exec();
+  if (mainForm_) mainForm_->Show();
+  if (!terminated_) exec();
 }
 
 void TApplication::ProcessMessages() {
   processEvents(QEventLoop::AllEvents);
 }
 
-void TApplication::ProcessMessagesFor(int timeoutMs) {
-  processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, timeoutMs);
+void TApplication::WaitForMessages() {
+  processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+std::function<void()> TApplication::Waker() const {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
+  return [dispatcher] { dispatcher->wakeUp(); };
+}
+
+const Colour* TApplication::AwaitColumn(ColumnJob& job, int column) {
+  for (;;) {
+    if (const Colour* c = job.Get(column)) return c;
+    // The window keeps painting and answering while a slow column is computed.
+    WaitForMessages();
+    if (terminated_) return nullptr;
+  }
 }
 
 void TApplication::Terminate() {
@@ -83,8 +92,7 @@ void TApplication::Terminate() {
 
 void TApplication::HandleException(const QString& message) {
   QString text = message;
-  if (!text.endsWith(QLatin1Char('.')))
-    text += QLatin1Char('.');
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
   if (ErrorBox) {
     ErrorBox(title_, text);
     return;

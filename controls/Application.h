@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "ColumnJob.h"
 #include "Events.h"
 
 namespace kd {
@@ -40,8 +41,13 @@ class TApplication : public QApplication {
   void Run();
   // Runs every message that is pending now.
   void ProcessMessages();
-  // Runs pending messages, waiting up to timeoutMs for one to arrive.
-  void ProcessMessagesFor(int timeoutMs);
+  // Runs pending messages, first waiting for one (or for a wake-up) if there are none.
+  void WaitForMessages();
+  // A function that any thread may call to end a WaitForMessages early.
+  std::function<void()> Waker() const;
+  // The column of a job, running messages while it is not ready yet; nullptr when
+  // the program was asked to end meanwhile.
+  const Colour* AwaitColumn(ColumnJob& job, int column);
   void Terminate();
   bool Terminated() const { return terminated_; }
   void ClearTermination() { terminated_ = false; }

@@ -10,8 +10,7 @@ namespace kd {
 namespace {
 
 void DrawBevel(QPainter& p, QRect& r, TBevelCut cut, int width, const QPalette& pal) {
-  if (cut == TBevelCut::None)
-    return;
+  if (cut == TBevelCut::None) return;
   const QColor shadow = pal.color(QPalette::Dark);
   const QColor light = pal.color(QPalette::Light);
   const QColor topLeft = cut == TBevelCut::Lowered ? shadow : light;
@@ -46,8 +45,7 @@ void TCustomPanel::SetBevelInner(TBevelCut b) {
 }
 
 QColor TCustomPanel::Color() const {
-  if (parentColor_ && parentWidget())
-    return parentWidget()->palette().color(QPalette::Window);
+  if (parentColor_ && parentWidget()) return parentWidget()->palette().color(QPalette::Window);
   return color_;
 }
 
@@ -73,8 +71,7 @@ void TCustomPanel::Paint() {
   r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
   DrawBevel(p, r, bevelInner_, bevelWidth_, palette());
   p.fillRect(r, Color());
-  if (!caption_.isEmpty())
-    p.drawText(r, Qt::AlignCenter, caption_);
+  if (!caption_.isEmpty()) p.drawText(r, Qt::AlignCenter, caption_);
 }
 
 // --- TBevel ---
@@ -104,34 +101,29 @@ void TGauge::Repaint() {
 }
 
 void TGauge::SetMinValue(int v) {
-  if (v == min_)
-    return;
+  if (v == min_) return;
   min_ = v;
   Repaint();
 }
 
 void TGauge::SetMaxValue(int v) {
-  if (v == max_)
-    return;
+  if (v == max_) return;
   max_ = v;
   Repaint();
 }
 
 int TGauge::FilledWidth() const {
   const int inner = width() - 2;
-  if (max_ <= min_ || inner <= 0)
-    return 0;
+  if (max_ <= min_ || inner <= 0) return 0;
   const long long done = std::clamp<long long>(progress_ - min_, 0, max_ - min_);
   return int(done * inner / (max_ - min_));
 }
 
 void TGauge::SetProgress(int v) {
-  if (v == progress_)
-    return;
+  if (v == progress_) return;
   const int before = FilledWidth();
   progress_ = v;
-  if (FilledWidth() != before)
-    Repaint();
+  if (FilledWidth() != before) Repaint();
 }
 
 void TGauge::paintEvent(QPaintEvent*) {
@@ -155,8 +147,7 @@ void TBitmap::Resize(int w, int h) {
     return;
   }
   QImage image(w, h, QImage::Format_RGB32);
-  if (image.isNull())
-    throw std::bad_alloc();
+  if (image.isNull()) throw std::bad_alloc();
   image.fill(Qt::white);
   image_ = std::move(image);
   Detach();
@@ -182,24 +173,20 @@ void TImage::SetPicture(const TBitmap& bitmap) {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-  if (picture_.isNull())
-    return;
+  if (picture_.isNull()) return;
   QPainter p(this);
   p.drawImage(0, 0, picture_);
 }
 
 void TImage::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton)
-    pressed_ = true;
+  if (e->button() == Qt::LeftButton) pressed_ = true;
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton)
-    return;
+  if (e->button() != Qt::LeftButton) return;
   const bool click = pressed_ && rect().contains(e->position().toPoint());
   pressed_ = false;
-  if (click)
-    Fire(OnClick, this);
+  if (click) Fire(OnClick, this);
 }
 
 // --- TShape ---
@@ -232,8 +219,7 @@ static TShiftState Shift(const QMouseEvent* e) {
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton)
-    leftHeld_ = true;
+  if (e->button() == Qt::LeftButton) leftHeld_ = true;
   const QPoint pos = e->position().toPoint();
   if (OnMouseDown)
     Dispatch([&] { OnMouseDown(this, ToMouseButton(e->button()), Shift(e), pos.x(), pos.y()); });
@@ -241,19 +227,15 @@ void TPaintBox::mousePressEvent(QMouseEvent* e) {
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
-  if (!leftHeld_ && !rect().contains(pos))
-    return;
-  if (OnMouseMove)
-    Dispatch([&] { OnMouseMove(this, Shift(e), pos.x(), pos.y()); });
+  if (!leftHeld_ && !rect().contains(pos)) return;
+  if (OnMouseMove) Dispatch([&] { OnMouseMove(this, Shift(e), pos.x(), pos.y()); });
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   const bool captured = leftHeld_;
-  if (e->button() == Qt::LeftButton)
-    leftHeld_ = false;
-  if (!captured && !rect().contains(pos))
-    return;
+  if (e->button() == Qt::LeftButton) leftHeld_ = false;
+  if (!captured && !rect().contains(pos)) return;
   if (OnMouseUp)
     Dispatch([&] { OnMouseUp(this, ToMouseButton(e->button()), Shift(e), pos.x(), pos.y()); });
 }
@@ -269,8 +251,7 @@ void TStatusBar::AddPanel(int width, const QString& text) {
 
 void TStatusBar::SetPanelText(int i, const QString& text) {
   Panel& panel = panels_.at(std::size_t(i));
-  if (panel.text == text)
-    return;
+  if (panel.text == text) return;
   panel.text = text;
   update(PanelRect(i));
 }

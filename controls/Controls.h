@@ -97,8 +97,7 @@ class TBitmap {
 
   void SetPixel(int x, int y, Colour c) {
     if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_)) {
-      if (!bits_)
-        Detach();
+      if (!bits_) Detach();
       reinterpret_cast<quint32*>(bits_ + std::ptrdiff_t(y) * stride_)[x] = ToRgb32(c);
     }
   }

@@ -26,8 +26,7 @@ using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, i
 void Dispatch(const std::function<void()>& handler);
 
 inline void Fire(const TNotifyEvent& handler, TObject* sender) {
-  if (handler)
-    Dispatch([&] { handler(sender); });
+  if (handler) Dispatch([&] { handler(sender); });
 }
 
 // Binds a handler to a button's click (also Space, Enter and Esc where the

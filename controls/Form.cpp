@@ -27,8 +27,7 @@ void TForm::SetButtonModalResult(QPushButton* button, int result) {
 void TForm::CentreOnScreen() {
   // Placed by us, so the window is centred also where no window manager places it.
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen)
-    return;
+  if (!screen) return;
   const QRect area = screen->geometry();
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
@@ -69,8 +68,7 @@ int TForm::ShowModal() {
 
 void TForm::SetModalResult(int result) {
   modalResult_ = result;
-  if (modalLoop_ && result != mrNone)
-    modalLoop_->quit();
+  if (modalLoop_ && result != mrNone) modalLoop_->quit();
 }
 
 void TForm::Close() {

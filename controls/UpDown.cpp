@@ -21,8 +21,7 @@ void TUpDown::SetPosition(int v) {
 void TUpDown::Step(int direction) {
   const int next = std::clamp(position_ + direction, min_, max_);
   bool allow = true;
-  if (OnChanging)
-    Dispatch([&] { OnChanging(this, allow, next); });
+  if (OnChanging) Dispatch([&] { OnChanging(this, allow, next); });
   if (allow && next != position_) {
     position_ = next;
     update();
@@ -30,15 +29,13 @@ void TUpDown::Step(int direction) {
 }
 
 int TUpDown::ArrowAt(QPoint p) const {
-  if (!rect().contains(p))
-    return 0;
+  if (!rect().contains(p)) return 0;
   return p.y() < height() / 2 ? 1 : -1;
 }
 
 void TUpDown::Repeat() {
   repeat_.setInterval(kRepeatIntervalMs);
-  if (pressed_ != 0 && overPressed_)
-    Step(pressed_);
+  if (pressed_ != 0 && overPressed_) Step(pressed_);
 }
 
 void TUpDown::mousePressEvent(QMouseEvent* e) {

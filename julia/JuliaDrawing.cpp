@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "ColumnJob.h"
 
 namespace kd {
 
@@ -17,22 +18,34 @@ void DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder o
     gauge->SetMinValue(0);
     gauge->SetMaxValue(w);
   }
-  std::vector<Colour> column(std::size_t(h) + 1);
-  for (int col = 0; col <= w; ++col) {
-    if (gauge) {
-      Application->ProcessMessages();
-      if (Application->Terminated())
-        break;
-      gauge->SetProgress(col);
+  if (!gauge) {
+    // The preview is too small to gain from threads; it runs here, without pumping.
+    std::vector<Colour> column(std::size_t(h + 1));
+    for (int col = 0; col <= w; ++col) {
+      JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, column.data());
+      for (int row = 0; row <= h; ++row)
+        bitmap.SetPixel(col, row, column[std::size_t(row)]);
     }
-    JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, column.data());
-    for (int row = 0; row <= h; ++row)
-      bitmap.SetPixel(col, row, column[std::size_t(row)]);
-  }
-  if (!Application->Terminated())
     target->SetPicture(bitmap);
-  if (gauge)
-    gauge->SetProgress(0);
+    return;
+  }
+  ColumnJob job(
+      w + 1, h + 1,
+      [=](int col, Colour* out, const std::atomic<bool>&) {
+        JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, out);
+      },
+      DrawingWorkers(), Application->Waker());
+  for (int col = 0; col <= w; ++col) {
+    Application->ProcessMessages();
+    if (Application->Terminated()) break;
+    gauge->SetProgress(col);
+    const Colour* column = Application->AwaitColumn(job, col);
+    if (!column) break;
+    for (int row = 0; row <= h; ++row)
+      bitmap.SetPixel(col, row, column[row]);
+  }
+  if (!Application->Terminated()) target->SetPicture(bitmap);
+  gauge->SetProgress(0);
 }
 
 }  // namespace kd

@@ -7,10 +7,11 @@ namespace kd {
 // One column of the Mandelbrot picture: centred column index x, rows -halfH to
 // halfH - 1 from the top, written to out[0 .. 2 halfH - 1].
 inline void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
-                             ChannelOrder order, Colour* out) {
+                             ChannelOrder order, Colour* out,
+                             const std::atomic<bool>* stop = nullptr) {
   const Extended cRe = ViewRe(view, x);
   for (int y = -halfH; y < halfH; ++y) {
-    const int n = MandelbrotCount(cRe, ViewIm(view, y), limit, threshold);
+    const int n = MandelbrotCount(cRe, ViewIm(view, y), limit, threshold, stop);
     out[y + halfH] = MakeColour(MandelbrotRamp(n, limit), order);
   }
 }

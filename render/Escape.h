@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "Extended.h"
@@ -23,20 +24,29 @@ inline Extended ViewIm(const View& v, int y) {
   return Extended(y) / v.pixelScale + v.centerIm;
 }
 
+// Steps between two looks at a stop request in long iterations.
+constexpr int kStopCheckSteps = 1 << 16;
+
 // Steps of z <- z^2 + c from z = 0 that keep |z|^2 below the threshold.
-// Overflow and NaN fail the comparison and so count as an escape.
-inline int MandelbrotCount(Extended cRe, Extended cIm, int limit, Extended threshold) {
+// Overflow and NaN fail the comparison and so count as an escape. A set stop
+// flag abandons the point (the count returned is then meaningless).
+inline int MandelbrotCount(Extended cRe, Extended cIm, int limit, Extended threshold,
+                           const std::atomic<bool>* stop = nullptr) {
   Extended zr = 0, zi = 0;
   int n = 0;
-  for (int i = 0; i < limit; ++i) {
-    const Extended tr = ((zr * zr) + cRe) - (zi * zi);
-    const Extended ti = ((zr * 2) * zi) + cIm;
-    zr = tr;
-    zi = ti;
-    const Extended m = (tr * tr) + (ti * ti);
-    if (!(m < threshold))
-      break;
-    ++n;
+  for (int left = limit; left > 0;) {
+    const int chunk = left < kStopCheckSteps ? left : kStopCheckSteps;
+    for (int i = 0; i < chunk; ++i) {
+      const Extended tr = ((zr * zr) + cRe) - (zi * zi);
+      const Extended ti = ((zr * 2) * zi) + cIm;
+      zr = tr;
+      zi = ti;
+      const Extended m = (tr * tr) + (ti * ti);
+      if (!(m < threshold)) return n;
+      ++n;
+    }
+    left -= chunk;
+    if (stop && stop->load(std::memory_order_relaxed)) return n;
   }
   return n;
 }
@@ -51,10 +61,8 @@ inline int JuliaCount(Extended x, Extended y, Extended cRe, Extended cIm, int li
     x = nx;
     y = ny;
     const Extended m = x * x + y * y;
-    if (!(threshold > m))
-      return k;
-    if (++k == limit)
-      return k;
+    if (!(threshold > m)) return k;
+    if (++k == limit) return k;
   }
 }
 
@@ -115,8 +123,7 @@ inline int Blue(Colour c) {
 inline std::int64_t RoundDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   const std::int64_t twice = 2 * (a % b);
-  if (twice > b || (twice == b && (q & 1)))
-    ++q;
+  if (twice > b || (twice == b && (q & 1))) ++q;
   return q;
 }
 

@@ -28,12 +28,9 @@ void ExactDigits(Extended a, char digits[16], int& exponent) {
 }  // namespace
 
 std::u16string NumberText(Extended v, char16_t sep) {
-  if (std::isnan(v))
-    return u"NAN";
-  if (std::isinf(v))
-    return v < 0 ? u"-INF" : u"INF";
-  if (v == 0)
-    return u"0";
+  if (std::isnan(v)) return u"NAN";
+  if (std::isinf(v)) return v < 0 ? u"-INF" : u"INF";
+  if (v == 0) return u"0";
 
   char d[16];
   int e10;
@@ -56,8 +53,7 @@ std::u16string NumberText(Extended v, char16_t sep) {
     --len;
 
   std::u16string out;
-  if (std::signbit(v))
-    out += u'-';
+  if (std::signbit(v)) out += u'-';
   const int e = e10 + 1;  // value = 0.d1d2... * 10^e
   if (e >= -3 && e <= 15) {
     if (e <= 0) {

@@ -44,10 +44,8 @@ inline void StopMainForm() {
 inline void Mouse(QWidget* w, QEvent::Type type, int x, int y,
                   Qt::MouseButton button = Qt::LeftButton) {
   Qt::MouseButtons held = Qt::NoButton;
-  if (type == QEvent::MouseButtonPress)
-    held = button;
-  if (type == QEvent::MouseMove)
-    held = button;
+  if (type == QEvent::MouseButtonPress) held = button;
+  if (type == QEvent::MouseMove) held = button;
   QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)),
                 type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
@@ -105,8 +103,7 @@ inline void WhenJuliaWindowDrawn(std::function<void(TJuliaForm*)> action) {
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, action] {
     TJuliaForm* f = JuliaForm;
-    if (!f || !f->IsModalShowing() || f->Image->Picture().isNull())
-      return;
+    if (!f || !f->IsModalShowing() || f->Image->Picture().isNull()) return;
     timer->stop();
     timer->deleteLater();
     action(f);

@@ -6,12 +6,11 @@
 
 #include "Application.h"
 
-#define KD_TEST_MAIN(TestClass)                         \
-  int main(int argc, char** argv) {                     \
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) \
-      qputenv("QT_QPA_PLATFORM", "offscreen");          \
-    kd::TApplication app(argc, argv);                   \
-    app.SetTitle(QStringLiteral("Kiviosa dodidu"));     \
-    TestClass tc;                                       \
-    return QTest::qExec(&tc, argc, argv);               \
+#define KD_TEST_MAIN(TestClass)                                                                  \
+  int main(int argc, char** argv) {                                                              \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+    kd::TApplication app(argc, argv);                                                            \
+    app.SetTitle(QStringLiteral("Kiviosa dodidu"));                                              \
+    TestClass tc;                                                                                \
+    return QTest::qExec(&tc, argc, argv);                                                        \
   }

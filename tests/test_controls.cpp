@@ -287,8 +287,7 @@ class TestControls : public QObject {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box)
-        return;
+      if (!box) return;
       caption = box->windowTitle();
       text = box->text();
       icon = box->icon();

@@ -114,8 +114,7 @@ class TestJulia : public QObject {
     early.setInterval(0);
     connect(&early, &QTimer::timeout, [&] {
       TJuliaForm* j = JuliaForm;
-      if (!j || !j->IsModalShowing() || !j->Image->Picture().isNull())
-        return;
+      if (!j || !j->IsModalShowing() || !j->Image->Picture().isNull()) return;
       if (++columnsPumped == 5) {
         j->CloseBtn->click();
         j->close();

@@ -4,6 +4,9 @@
 #include <QStyle>
 #include <QTabBar>
 
+#include <thread>
+
+#include "ColumnJob.h"
 #include "MainFixture.h"
 #include "TestMain.h"
 
@@ -149,14 +152,10 @@ class TestMainForm : public QObject {
     QVERIFY(w);
     QCOMPARE(w->geometry(), geometry);
     QString shown;
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-      shown = b->text();
-    if (auto* l = qobject_cast<QLabel*>(w))
-      shown = l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-      shown = e->text();
-    if (auto* be = dynamic_cast<TBevelEdit*>(w))
-      shown = be->InnerEdit->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) shown = e->text();
+    if (auto* be = dynamic_cast<TBevelEdit*>(w)) shown = be->InnerEdit->text();
     QCOMPARE(shown, text);
   }
 
@@ -215,8 +214,7 @@ class TestMainForm : public QObject {
     f->PageControl->setCurrentWidget(f->TabSheet1);
     for (int i = 0; i < 12; ++i) {
       QWidget* w = QApplication::focusWidget();
-      if (names.contains(w))
-        seen << names.value(w);
+      if (names.contains(w)) seen << names.value(w);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // The panels themselves are never stops; the fields are, in their order.
@@ -226,7 +224,16 @@ class TestMainForm : public QObject {
     QVERIFY(seen.indexOf("Draw") < seen.indexOf("Exit"));
   }
 
+  void drawingAsSeenOnTheWindow_data() {
+    QTest::addColumn<int>("workers");
+    QTest::newRow("on the window's thread") << 0;
+    QTest::newRow("one worker") << 1;
+    QTest::newRow("every core") << int(std::thread::hardware_concurrency());
+  }
   void drawingAsSeenOnTheWindow() {
+    QFETCH(int, workers);
+    const int before = DrawingWorkers();
+    SetDrawingWorkers(workers);
     EnableLog enables;
     const QStringList names{"ZoomOutBtn",   "NormalBtn", "RadioButton1", "RadioButton2",
                             "RadioButton3", "DrawBtn",   "Box"};
@@ -251,13 +258,18 @@ class TestMainForm : public QObject {
     probe.start();
     f->DrawBtnClick(nullptr);
     probe.stop();
-    QCOMPARE(progress.size(), 400);  // one pump per column
+    SetDrawingWorkers(before);
+    // One pump per column; waiting for a worker's column may pump more often.
+    if (workers == 0) QCOMPARE(progress.size(), 400);
+    QVERIFY(progress.size() >= 400);
+    for (int column = 0; column < 399; ++column)
+      QVERIFY(progress.contains(column));
     QVERIFY(allDisabled);
     QVERIFY(pictureKept);
     QCOMPARE(minSeen, 0);
     QCOMPARE(maxSeen, 399);
     QVERIFY(std::is_sorted(progress.begin(), progress.end()));
-    QCOMPARE(progress.last(), 398);  // each pump comes before its column's gauge step
+    QVERIFY(progress.last() >= 398 && progress.last() <= 399);
     QCOMPARE(f->Gauge->Progress(), 0);
     QCOMPARE(f->Image->PictureChanges(), 2);
     QCOMPARE(f->ZoomBox->pos(), QPoint(101, 81));
@@ -339,8 +351,7 @@ class TestMainForm : public QObject {
     QTimer probe;
     probe.setInterval(0);
     connect(&probe, &QTimer::timeout, [&] {
-      if (++columnsSeen == 3)
-        f->ExitBtn->click();
+      if (++columnsSeen == 3) f->ExitBtn->click();
     });
     probe.start();
     QElapsedTimer t;

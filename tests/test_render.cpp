@@ -145,8 +145,7 @@ class TestRender : public QObject {
     QCOMPARE(JuliaCount(0, 0, 0, 0, 32, b), 32);
     // Start (x, 0) with c = 0: the first step gives x^2 and m = x^4.
     const Extended x = std::sqrt(std::sqrt(b));
-    if (x * x * (x * x) == b)
-      QCOMPARE(JuliaCount(x, 0, 0, 0, 32, b), 0);
+    if (x * x * (x * x) == b) QCOMPARE(JuliaCount(x, 0, 0, 0, 32, b), 0);
   }
 
   void previewRamp_data() {

@@ -195,8 +195,7 @@ class TestText : public QObject {
     QStringList seen;
     for (int i = 1; i <= 33; ++i) {
       out = Extended(out) / 16;
-      if (i == 5 || i == 32 || i == 33)
-        seen << Text(out);
+      if (i == 5 || i == 32 || i == 33) seen << Text(out);
     }
     QCOMPARE(seen, QStringList({"9.5367431640625E-7", "2.93873587705572E-39", "0"}));
   }

@@ -103,8 +103,7 @@ class TestZoom : public QObject {
     QStringList seen;
     for (int i = 1; i <= 33; ++i) {
       f->ZoomOutBtn->click();
-      if (i == 5 || i == 32 || i == 33)
-        seen << f->ZoomLbl->text();
+      if (i == 5 || i == 32 || i == 33) seen << f->ZoomLbl->text();
     }
     QCOMPARE(seen, QStringList({"9.5367431640625E-7x", "2.93873587705572E-39x", "0x"}));
     // Zero stays zero; the view goes on changing.

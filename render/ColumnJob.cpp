@@ -1,0 +1,66 @@
+#include "ColumnJob.h"
+
+namespace kd {
+
+namespace {
+std::atomic<int> workers{int(std::max(1u, std::thread::hardware_concurrency()))};
+}
+
+int DrawingWorkers() {
+  return workers.load();
+}
+void SetDrawingWorkers(int n) {
+  workers.store(n < 0 ? 0 : n);
+}
+
+ColumnJob::ColumnJob(int columns, int length, Compute compute, int workerCount,
+                     std::function<void()> onReady)
+    : columns_(columns),
+      length_(length),
+      compute_(std::move(compute)),
+      onReady_(std::move(onReady)),
+      buffer_(std::size_t(columns) * std::size_t(length)),
+      ready_(new std::atomic<bool>[std::size_t(columns)]) {
+  for (int i = 0; i < columns; ++i)
+    ready_[std::size_t(i)].store(false, std::memory_order_relaxed);
+  const int n = std::min(workerCount, columns);
+  try {
+    for (int i = 0; i < n; ++i)
+      threads_.emplace_back([this] { Work(); });
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+ColumnJob::~ColumnJob() {
+  Stop();
+}
+
+void ColumnJob::Stop() {
+  stop_.store(true);
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+}
+
+void ColumnJob::Work() {
+  for (;;) {
+    const int column = next_.fetch_add(1);
+    if (column >= columns_ || stop_.load(std::memory_order_relaxed)) return;
+    compute_(column, buffer_.data() + std::size_t(column) * std::size_t(length_), stop_);
+    ready_[std::size_t(column)].store(true, std::memory_order_release);
+    if (onReady_) onReady_();
+  }
+}
+
+const Colour* ColumnJob::Get(int column) {
+  Colour* out = buffer_.data() + std::size_t(column) * std::size_t(length_);
+  std::atomic<bool>& ready = ready_[std::size_t(column)];
+  if (ready.load(std::memory_order_acquire)) return out;
+  if (!threads_.empty()) return nullptr;
+  compute_(column, out, stop_);
+  ready.store(true, std::memory_order_relaxed);
+  return out;
+}
+
+}  // namespace kd

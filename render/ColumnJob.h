@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Escape.h"
+
+namespace kd {
+
+// How many worker threads a drawing uses; 0 computes on the drawing's own thread.
+// Starts at the machine's core count.
+int DrawingWorkers();
+void SetDrawingWorkers(int workers);
+
+// The columns of one picture, computed ahead of the thread that shows them by
+// worker threads that take the columns in order. Destroying the job stops its
+// workers and waits for them: none outlives the drawing that made it.
+class ColumnJob {
+ public:
+  // Fills out[0 .. length - 1] for one column; should return early once stop is set.
+  using Compute = std::function<void(int column, Colour* out, const std::atomic<bool>& stop)>;
+
+  // onReady runs on a worker after each column it finishes.
+  ColumnJob(int columns, int length, Compute compute, int workers,
+            std::function<void()> onReady = {});
+  ~ColumnJob();
+  ColumnJob(const ColumnJob&) = delete;
+  ColumnJob& operator=(const ColumnJob&) = delete;
+
+  // The column once computed, else nullptr. Without workers it is computed here.
+  const Colour* Get(int column);
+  void Stop();
+  int Workers() const { return int(threads_.size()); }
+
+ private:
+  void Work();
+
+  const int columns_, length_;
+  Compute compute_;
+  std::function<void()> onReady_;
+  std::vector<Colour> buffer_;
+  std::unique_ptr<std::atomic<bool>[]> ready_;
+  std::atomic<int> next_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace kd

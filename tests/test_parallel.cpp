@@ -1,0 +1,199 @@
+// Drawings on worker threads give the very picture of the single-threaded
+// renderer, and their workers stop with the drawing.
+#include <thread>
+
+#include "ColumnJob.h"
+#include "MainFixture.h"
+#include "TestMain.h"
+
+using namespace kd;
+using namespace kdtest;
+
+Q_DECLARE_METATYPE(kd::ChannelOrder)
+
+namespace {
+
+const int kCores = int(std::max(2u, std::thread::hardware_concurrency()));
+
+std::vector<Colour> Serial(const View& v, int limit, ChannelOrder order) {
+  std::vector<Colour> all(400 * 320);
+  const Extended b = EscapeThreshold();
+  for (int x = -200; x < 200; ++x)
+    MandelbrotColumn(v, x, 160, limit, b, order, all.data() + std::size_t(x + 200) * 320);
+  return all;
+}
+
+std::vector<Colour> Parallel(const View& v, int limit, ChannelOrder order, int workers) {
+  const Extended b = EscapeThreshold();
+  ColumnJob job(
+      400, 320,
+      [&](int col, Colour* out, const std::atomic<bool>& stop) {
+        MandelbrotColumn(v, col - 200, 160, limit, b, order, out, &stop);
+      },
+      workers);
+  std::vector<Colour> all;
+  for (int col = 0; col < 400; ++col) {
+    const Colour* c;
+    while (!(c = job.Get(col)))
+      std::this_thread::yield();
+    all.insert(all.end(), c, c + 320);
+  }
+  return all;
+}
+
+}  // namespace
+
+class TestParallel : public QObject {
+  Q_OBJECT
+
+  void views() {
+    QTest::addColumn<double>("re");
+    QTest::addColumn<double>("im");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<ChannelOrder>("order");
+    QTest::newRow("initial") << -0.5 << 0.0 << 100.0 << 250 << ChannelOrder::RedGreenBlue;
+    QTest::newRow("deep") << -0.743643887037151 << -0.131825904205330 << 1e12 << 3000
+                          << ChannelOrder::GreenBlueRed;
+    QTest::newRow("zoomed out") << -0.5 << 0.0 << 100.0 / 4096 << 250 << ChannelOrder::BlueRedGreen;
+    QTest::newRow("odd limit") << -0.75 << 0.1 << 1000.0 << 9 << ChannelOrder::RedGreenBlue;
+    QTest::newRow("odd limit, other order")
+        << 0.28 << -0.01 << 5000.0 << 1001 << ChannelOrder::BlueRedGreen;
+    QTest::newRow("blocks past the precision")
+        << -1.25 << 0.0 << 1e20 << 300 << ChannelOrder::GreenBlueRed;
+  }
+
+ private slots:
+  void renderer_data() { views(); }
+  void renderer() {
+    QFETCH(double, re);
+    QFETCH(double, im);
+    QFETCH(double, scale);
+    QFETCH(int, limit);
+    QFETCH(ChannelOrder, order);
+    const View v{re, im, scale};
+    const std::vector<Colour> reference = Serial(v, limit, order);
+    QVERIFY(Parallel(v, limit, order, 2) == reference);
+    QVERIFY(Parallel(v, limit, order, kCores) == reference);
+  }
+
+  void window_data() { views(); }
+  void window() {
+    QFETCH(double, re);
+    QFETCH(double, im);
+    QFETCH(double, scale);
+    QFETCH(int, limit);
+    QFETCH(ChannelOrder, order);
+    TMainForm* f = StartMainForm();
+    f->EditBox->InnerEdit->setText(QString::number(limit));
+    QList<QRadioButton*> radios{f->RadioButton1, f->RadioButton2, f->RadioButton3};
+    radios[int(order)]->setChecked(true);
+    CenterRe = re;
+    CenterIm = im;
+    PixelScale = scale;
+    const int before = DrawingWorkers();
+    SetDrawingWorkers(0);
+    f->DrawBtnClick(nullptr);
+    const QImage single = f->Image->Picture();
+    SetDrawingWorkers(kCores);
+    f->DrawBtnClick(nullptr);
+    SetDrawingWorkers(before);
+    const QImage threaded = f->Image->Picture();
+    StopMainForm();
+    QCOMPARE(threaded, single);
+    QCOMPARE(single, ReferenceMandelbrot({re, im, scale}, limit, order));
+  }
+
+  void detailJulia_data() {
+    QTest::addColumn<double>("re");
+    QTest::addColumn<double>("im");
+    QTest::addColumn<ChannelOrder>("order");
+    QTest::newRow("0") << 0.0 << 0.0 << ChannelOrder::RedGreenBlue;
+    QTest::newRow("-0.75+0.1i") << -0.75 << 0.1 << ChannelOrder::GreenBlueRed;
+    QTest::newRow("0.285+0.01i") << 0.285 << 0.01 << ChannelOrder::BlueRedGreen;
+    QTest::newRow("-2+0i") << -2.0 << 0.0 << ChannelOrder::RedGreenBlue;
+    QTest::newRow("huge c") << 1e300 << -1e300 << ChannelOrder::RedGreenBlue;
+  }
+  void detailJulia() {
+    QFETCH(double, re);
+    QFETCH(double, im);
+    QFETCH(ChannelOrder, order);
+    TMainForm* f = StartMainForm();
+    QList<QRadioButton*>{f->RadioButton1, f->RadioButton2, f->RadioButton3}[int(order)]->setChecked(
+        true);
+    QImage picture;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      picture = j->Image->Picture();
+      j->CloseBtn->click();
+    });
+    // Press where the readout formulas give exactly c = re + im i.
+    PixelScale = 1;
+    CenterRe = re;
+    CenterIm = -im;
+    Press(f->Box, 200, 160);
+    StopMainForm();
+    QCOMPARE(picture, ReferenceJulia(re, im, kDetail, order, 400, 320));
+  }
+
+  void stoppingEndsLongColumnsPromptly() {
+    std::atomic<int> running{0};
+    std::atomic<bool> ranAfter{false};
+    bool destroyed = false;
+    QElapsedTimer t;
+    {
+      const Extended b = EscapeThreshold();
+      ColumnJob job(
+          400, 320,
+          [&](int col, Colour* out, const std::atomic<bool>& stop) {
+            if (destroyed) ranAfter = true;
+            ++running;
+            // Inside the set: two billion steps a pixel unless stopped.
+            MandelbrotColumn({-0.1L, 0.0L, 1e6L}, col - 200, 160, 2147483647, b,
+                             ChannelOrder::RedGreenBlue, out, &stop);
+            --running;
+          },
+          kCores);
+      QTest::qWait(50);
+      QVERIFY(running.load() > 0);
+      t.start();
+    }
+    destroyed = true;
+    QVERIFY(t.elapsed() < 2000);
+    QCOMPARE(running.load(), 0);
+    QVERIFY(!ranAfter.load());
+  }
+
+  void exitDuringParallelDrawing() {
+    TMainForm* f = StartMainForm();
+    SetDrawingWorkers(kCores);
+    f->EditBox->InnerEdit->setText("$7FFFFFFF");
+    CenterRe = -0.1L;  // every pixel inside the set
+    PixelScale = 1e6L;
+    QTimer::singleShot(100, [f] { f->ExitBtn->click(); });
+    QElapsedTimer t;
+    t.start();
+    f->DrawBtnClick(nullptr);
+    const qint64 elapsed = t.elapsed();
+    QVERIFY(Application->Terminated());
+    QCOMPARE(f->Image->PictureChanges(), 1);
+    QCOMPARE(f->Gauge->Progress(), 0);
+    StopMainForm();
+    QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+  }
+
+  void newDrawingNeverSeesOldColumns() {
+    // Two drawings of different views in a row: the second is exactly its own.
+    TMainForm* f = StartMainForm();
+    f->EditBox->InnerEdit->setText("100");
+    PixelScale = 300;
+    f->DrawBtnClick(nullptr);
+    CenterRe = 0.3L;
+    f->DrawBtnClick(nullptr);
+    const QImage second = f->Image->Picture();
+    StopMainForm();
+    QCOMPARE(second, ReferenceMandelbrot({0.3L, 0.0L, 300.0L}, 100, ChannelOrder::RedGreenBlue));
+  }
+};
+
+KD_TEST_MAIN(TestParallel)
+#include "test_parallel.moc"
