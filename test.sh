@@ -29,3 +29,4 @@ ctest --test-dir build/tsan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo 
 
 echo "== the program on a real X server"
 tests/smoke.sh build/app/kiviosa-dodidu
+tests/smoke.sh build/app/kiviosa-dodidu --wm

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The real program on a bare X server (no window manager): it starts, its first
-# picture appears, and Esc ends it with exit code 0.
+# The real program on an X server, bare or (with --wm) under a window manager:
+# it starts, its first picture appears, and Esc ends it with exit code 0.
 set -euo pipefail
 binary=$(realpath "$1")
+wm=${2:-}
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+wmpid=""
+trap 'kill $wmpid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 display=99
 while [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
@@ -12,6 +14,11 @@ Xvfb :$display -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=:$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+if [ "$wm" = --wm ]; then
+  openbox >"$work/wm.log" 2>&1 &
+  wmpid=$!
+  sleep 1
+fi
 
 QT_QPA_PLATFORM=xcb "$binary" >"$work/app.log" 2>&1 &
 app=$!
@@ -31,17 +38,15 @@ done
 [ -n "$window" ] || fail "no window titled \"Kiviosa dodidu 3.5\""
 
 # The centre pixel of the initial view lies inside the set: pure blue once drawn.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-px=$((X + 8 + 200))
-py=$((Y + 8 + 160))
 colour=""
 for _ in $(seq 100); do
-  import -window root -crop 1x1+$px+$py -depth 8 "txt:$work/pixel.txt" 2>/dev/null || true
+  import -window "$window" -crop 1x1+208+168 -depth 8 "txt:$work/pixel.txt" 2>/dev/null || true
   colour=$(grep -o '#[0-9A-F]\{6\}' "$work/pixel.txt" 2>/dev/null | head -n1 || true)
   [ "$colour" = "#0000FF" ] && break
   sleep 0.1
 done
 [ "$colour" = "#0000FF" ] || fail "first picture did not appear (centre pixel $colour)"
+eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 537 ] && [ "$HEIGHT" = 379 ] || fail "window is ${WIDTH}x$HEIGHT, not 537x379"
 
 xdotool windowfocus --sync "$window" key Escape
@@ -49,4 +54,4 @@ for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "Esc did not end the program"
 wait $app && rc=0 || rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc"
-echo "smoke: window ${WIDTH}x$HEIGHT at $X,$Y, first picture drawn, Esc ended it with exit code 0"
+echo "smoke${wm:+ $wm}: window ${WIDTH}x$HEIGHT, first picture drawn, Esc ended it with exit code 0"
