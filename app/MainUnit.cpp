@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QTabBar>
+#include <cmath>
 #include <vector>
 
 #include "ColumnJob.h"
@@ -287,12 +288,18 @@ void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
   if (PageControl->currentIndex() != 0) return;
   ZoomBox->hide();
   const int p = UpDown->Position();
-  // Stored first: a total that no longer fits leaves the whole view as it was.
+  // Everything is computed before anything is stored: a zoom that does not fit
+  // (total beyond the 6-byte real, a view beyond extended) leaves the view as it was.
   const Real48 total = Extended(TotalZoom) * Extended(p);
   const int halfW = Image->width() / 2, halfH = Image->height() / 2;
-  CenterRe = Extended(X - halfW) / PixelScale + CenterRe;
-  CenterIm = Extended(Y - halfH) / PixelScale + CenterIm;
-  PixelScale = Extended(p) * PixelScale;
+  const Extended re = Extended(X - halfW) / PixelScale + CenterRe;
+  const Extended im = Extended(Y - halfH) / PixelScale + CenterIm;
+  const Extended scale = Extended(p) * PixelScale;
+  if (!std::isfinite(re) || !std::isfinite(im) || !std::isfinite(scale))
+    throw FloatingPointOverflow();
+  CenterRe = re;
+  CenterIm = im;
+  PixelScale = scale;
   TotalZoom = total;
   ZoomLbl->setText(ZoomText(TotalZoom));
   DrawBtnClick(nullptr);
@@ -300,7 +307,9 @@ void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
 
 void TMainForm::ZoomOutBtnClick(TObject*) {
   const int p = UpDown->Position();
-  PixelScale = PixelScale / Extended(p);
+  const Extended scale = PixelScale / Extended(p);
+  if (scale == 0) throw FloatingPointUnderflow();  // the scale stays positive
+  PixelScale = scale;
   TotalZoom = Extended(TotalZoom) / Extended(p);
   ZoomLbl->setText(ZoomText(TotalZoom));
   DrawBtnClick(nullptr);

@@ -60,7 +60,10 @@ void TApplication::Adopt(TForm* form) {
 
 void TApplication::Run() {
   if (mainForm_) mainForm_->Show();
-  if (!terminated_) exec();
+  if (terminated_) return;
+  inMainLoop_ = true;
+  exec();
+  inMainLoop_ = false;
 }
 
 void TApplication::ProcessMessages() {
@@ -87,7 +90,18 @@ const Colour* TApplication::AwaitColumn(ColumnJob& job, int column) {
 
 void TApplication::Terminate() {
   terminated_ = true;
-  exit(0);  // leaves every event loop that is running, nested ones included
+  // Only the loops we run are left: quitting the application object would also
+  // refuse every later nested loop.
+  for (QEventLoop* loop : modalLoops_)
+    loop->exit();
+  if (inMainLoop_) exit(0);
+}
+
+void TApplication::RunModalLoop(QEventLoop& loop) {
+  if (terminated_) return;
+  modalLoops_.push_back(&loop);
+  loop.exec(QEventLoop::DialogExec);
+  modalLoops_.erase(std::find(modalLoops_.begin(), modalLoops_.end(), &loop));
 }
 
 void TApplication::HandleException(const QString& message) {

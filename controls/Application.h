@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -49,6 +50,8 @@ class TApplication : public QApplication {
   // the program was asked to end meanwhile.
   const Colour* AwaitColumn(ColumnJob& job, int column);
   void Terminate();
+  // Runs a nested loop (a modal window's) until it is quit or the program ends.
+  void RunModalLoop(QEventLoop& loop);
   bool Terminated() const { return terminated_; }
   void ClearTermination() { terminated_ = false; }
 
@@ -64,6 +67,8 @@ class TApplication : public QApplication {
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> owned_;
   bool terminated_ = false;
+  bool inMainLoop_ = false;
+  std::vector<QEventLoop*> modalLoops_;
 };
 
 extern TApplication* Application;

@@ -1,5 +1,7 @@
 #include "BevelEdit.h"
 
+#include <limits>
+
 namespace kd {
 
 TBevelEdit::TBevelEdit(QWidget* owner) : TCustomPanel(owner) {
@@ -9,6 +11,7 @@ TBevelEdit::TBevelEdit(QWidget* owner) : TCustomPanel(owner) {
   resize(137, 17);
   InnerEdit = new QLineEdit(this);
   InnerEdit->setFrame(false);
+  InnerEdit->setMaxLength(std::numeric_limits<int>::max());  // no length limit of its own
   InnerEdit->setGeometry(2, 2, width() - 4, height() - 4);
 }
 

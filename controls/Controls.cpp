@@ -226,6 +226,7 @@ void TPaintBox::mousePressEvent(QMouseEvent* e) {
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
+  if (!(e->buttons() & Qt::LeftButton)) leftHeld_ = false;  // its release went elsewhere
   const QPoint pos = e->position().toPoint();
   if (!leftHeld_ && !rect().contains(pos)) return;
   if (OnMouseMove) Dispatch([&] { OnMouseMove(this, Shift(e), pos.x(), pos.y()); });
@@ -234,7 +235,12 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
 void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   const bool captured = leftHeld_;
-  if (e->button() == Qt::LeftButton) leftHeld_ = false;
+  if (e->button() == Qt::LeftButton) {
+    leftHeld_ = false;
+    // The left button's press went to whatever had the pointer then (here, only
+    // ourselves while disabled), and so does its release.
+    if (!captured) return;
+  }
   if (!captured && !rect().contains(pos)) return;
   if (OnMouseUp)
     Dispatch([&] { OnMouseUp(this, ToMouseButton(e->button()), Shift(e), pos.x(), pos.y()); });

@@ -54,12 +54,10 @@ int TForm::ShowModal() {
   // A close asked for before the loop starts (during the activation's drawing)
   // is dropped here, as a modal showing does.
   modalResult_ = mrNone;
-  if (!Application->Terminated()) {
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    modalLoop_ = nullptr;
-  }
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  Application->RunModalLoop(loop);
+  modalLoop_ = nullptr;
   modalShowing_ = false;
   hide();
   setWindowModality(Qt::NonModal);

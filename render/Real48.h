@@ -12,6 +12,11 @@ class FloatingPointOverflow : public std::overflow_error {
   FloatingPointOverflow() : std::overflow_error("Floating point overflow") {}
 };
 
+class FloatingPointUnderflow : public std::underflow_error {
+ public:
+  FloatingPointUnderflow() : std::underflow_error("Floating point underflow") {}
+};
+
 // The 6-byte real: 40 significant bits, magnitudes from 2^-128 to below 2^127,
 // no infinities, NaNs or subnormals. It widens exactly to extended; a store cuts
 // the significand to 40 bits rounding on the first dropped bit (halves away from
