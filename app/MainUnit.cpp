@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QTabBar>
 #include <cmath>
-#include <vector>
+#include <initializer_list>
 
 #include "ColumnJob.h"
 #include "Drawing.h"
@@ -47,23 +47,21 @@ QString ZoomText(Extended total) {
   return FromU16(NumberText(total, DecimalSeparator())) + "x";
 }
 
-// The seven controls a drawing disables, in the order it disables them.
-std::vector<QWidget*> DrawingControls(TMainForm& f) {
-  return {f.ZoomOutBtn,   f.NormalBtn, f.RadioButton1, f.RadioButton2,
-          f.RadioButton3, f.DrawBtn,   f.Box};
+void SetEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
+  for (QWidget* w : controls)
+    w->setEnabled(enabled);
 }
 
+// The seven controls a drawing disables, back on in the order a drawing enables them.
 void EnableDrawingControls(TMainForm& f) {
-  for (QWidget* w : {static_cast<QWidget*>(f.Box), static_cast<QWidget*>(f.DrawBtn),
-                     static_cast<QWidget*>(f.ZoomOutBtn), static_cast<QWidget*>(f.NormalBtn),
-                     static_cast<QWidget*>(f.RadioButton1), static_cast<QWidget*>(f.RadioButton2),
-                     static_cast<QWidget*>(f.RadioButton3)})
-    w->setEnabled(true);
+  SetEnabled(
+      {f.Box, f.DrawBtn, f.ZoomOutBtn, f.NormalBtn, f.RadioButton1, f.RadioButton2, f.RadioButton3},
+      true);
 }
 
-// Draws the picture of the current view. Returns false when the program was
-// asked to end meanwhile; the picture is then left as it was.
-bool DrawMandelbrot(TMainForm& f) {
+// Draws the picture of the current view. When the program is asked to end
+// meanwhile it stops at once and leaves the old picture.
+void DrawMandelbrot(TMainForm& f) {
   TBitmap bitmap;
   bitmap.SetWidth(f.Image->width());
   bitmap.SetHeight(f.Image->height());
@@ -90,7 +88,7 @@ bool DrawMandelbrot(TMainForm& f) {
     }
     if (!column) {  // the program is ending: no picture, no more columns
       f.Gauge->SetProgress(0);
-      return false;
+      return;
     }
     for (int y = 0; y < 2 * halfH; ++y)
       bitmap.SetPixel(x + halfW, y, column[y]);
@@ -99,7 +97,6 @@ bool DrawMandelbrot(TMainForm& f) {
   f.Image->SetPicture(bitmap);
   f.ZoomBox->move(halfW - f.ZoomBox->width() / 2, f.ZoomBox->y());
   f.ZoomBox->move(f.ZoomBox->x(), halfH - f.ZoomBox->height() / 2);
-  return true;
 }
 
 }  // namespace
@@ -251,8 +248,8 @@ void TMainForm::PageControlChange(TObject*) {
 }
 
 void TMainForm::DrawBtnClick(TObject*) {
-  for (QWidget* w : DrawingControls(*this))
-    w->setEnabled(false);
+  SetEnabled({ZoomOutBtn, NormalBtn, RadioButton1, RadioButton2, RadioButton3, DrawBtn, Box},
+             false);
   try {
     DrawMandelbrot(*this);
   } catch (...) {

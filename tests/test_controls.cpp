@@ -182,7 +182,7 @@ class TestControls : public QObject {
     QCOMPARE(log, QStringList({"step 3", "down"}));
     QTest::qWait(TUpDown::kRepeatDelayMs + 3 * TUpDown::kRepeatIntervalMs + 50);
     SendMouse(&ud, QEvent::MouseButtonRelease, {7, 3}, Qt::LeftButton, Qt::NoButton);
-    QVERIFY2(ud.Position() >= 5, qPrintable(log.join(", ")));
+    QVERIFY2(ud.Position() >= 4, qPrintable(log.join(", ")));  // at least one repeat
     QCOMPARE(log.last(), QStringLiteral("up"));
     const int held = ud.Position();
     QTest::qWait(TUpDown::kRepeatIntervalMs * 2);

@@ -92,34 +92,10 @@ class TestText : public QObject {
     std::fesetround(FE_TONEAREST);
   }
 
-  void coordinateText_data() {
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("comma");
-    QTest::newRow("centre") << 200 << 160 << "-0.5+0i"
-                            << "-0,5+0i";
-    QTest::newRow("top-left") << 0 << 0 << "-2.5+1.6i"
-                              << "-2,5+1,6i";
-    QTest::newRow("bottom-right") << 399 << 319 << "1.49-1.59i"
-                                  << "1,49-1,59i";
-    QTest::newRow("origin") << 250 << 160 << "0+0i"
-                            << "0+0i";
-    QTest::newRow("lower left") << 100 << 200 << "-1.5-0.4i"
-                                << "-1,5-0,4i";
-  }
-  void coordinateText() {
-    // The readout's formulas in the initial view.
-    QFETCH(int, x);
-    QFETCH(int, y);
-    const Extended re = Extended(x - 200) / 100.0L + -0.5L;
-    const Extended im = Extended(160 - y) / 100.0L - 0.0L;
-    QTEST(Coordinates(re, im), "text");
-    QTEST(Coordinates(re, im, u','), "comma");
-  }
-
   void coordinateTextNegativeZeroImaginary() {
+    // The readout's own table runs on the window; negative zero can only come from here.
     QCOMPARE(Coordinates(1, -0.0L), QStringLiteral("1+0i"));
+    QCOMPARE(Coordinates(-0.0L, -2.5L, u','), QStringLiteral("0-2,5i"));
   }
 
   void real48Store_data() {
