@@ -90,8 +90,7 @@ void DrawMandelbrot(TMainForm& f) {
       f.Gauge->SetProgress(0);
       return;
     }
-    for (int y = 0; y < 2 * halfH; ++y)
-      bitmap.SetPixel(x + halfW, y, column[y]);
+    bitmap.SetColumn(x + halfW, column, 2 * halfH);
   }
   f.Gauge->SetProgress(0);
   f.Image->SetPicture(bitmap);

@@ -28,11 +28,14 @@ double Seconds(const std::function<void()>& f) {
     f();
     runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
+  // The fastest run: the machine's other load only ever adds time.
+  return *std::min_element(runs.begin(), runs.end());
 }
 
 volatile unsigned sink;
+// Parameters read at run time, so the compiler cannot fold them into the loops
+// (the window's drawings do not know them in advance either).
+volatile long double runtimeZero = 0;
 
 // The formulas written out by hand, with nothing of ours around them.
 long long PlainLoop(const View& v, int limit) {
@@ -107,7 +110,7 @@ int main(int argc, char** argv) {
 
   const View initial{};
   const View deep{-0.743643887037151L, -0.131825904205330L, 1e12L};
-  std::printf("renderer against a plain long double loop (median of %d)\n", repeats);
+  std::printf("renderer against a plain long double loop (best of %d)\n", repeats);
   CompareRenderer("default view, N = 250", initial, 250);
   CompareRenderer("deep view, N = 5000", deep, 5000);
 
@@ -117,7 +120,12 @@ int main(int argc, char** argv) {
   form->DoCreate();
   form->Show();
 
-  std::printf("\nwhole handlers on the offscreen window against their bare computation\n");
+  // The cost of pumping, gauge and pixel setting shows on the window's own thread.
+  const int cores = DrawingWorkers();
+  SetDrawingWorkers(0);
+  std::printf(
+      "\nwhole handlers on the offscreen window (no worker threads) against their bare "
+      "computation\n");
   const double bare = Seconds([&] { BareMandelbrot(initial, 250); });
   const double whole = Seconds([&] { form->DrawBtnClick(nullptr); });
   std::printf("%-28s bare %8.2f ms  whole %8.2f ms  ratio %.3f\n", "DrawBtnClick, N = 250",
@@ -126,7 +134,7 @@ int main(int argc, char** argv) {
   // The largest preview at a point inside the set: every point runs all 16 steps.
   const double barePreview = Seconds([&] {
     for (int i = 0; i < 100; ++i)
-      BareJulia(0, 0, 105, 81, kPreview);
+      BareJulia(runtimeZero, runtimeZero, 105, 81, kPreview);
   });
   const double move = Seconds([&] {
     for (int i = 0; i < 100; ++i)
@@ -137,7 +145,8 @@ int main(int argc, char** argv) {
 
   TJuliaForm julia;
   julia.show();
-  const double bareDetail = Seconds([&] { BareJulia(0, 0, 400, 320, kDetail); });
+  const double bareDetail =
+      Seconds([&] { BareJulia(runtimeZero, runtimeZero, 400, 320, kDetail); });
   const double detail = Seconds([&] {
     DrawJuliaPicture(julia.Image, 0, 0, ChannelOrder::RedGreenBlue, kDetail, julia.Gauge);
   });
@@ -145,7 +154,6 @@ int main(int argc, char** argv) {
               bareDetail * 1e3, detail * 1e3, detail / bareDetail);
 
   std::printf("\nworker threads (this machine: %u cores)\n", std::thread::hardware_concurrency());
-  const int cores = DrawingWorkers();
   auto drawWith = [&](int workers, const View& v, const char* limit) {
     SetDrawingWorkers(workers);
     CenterRe = v.centerRe;

@@ -158,6 +158,14 @@ void TBitmap::Detach() {
   stride_ = image_.bytesPerLine();
 }
 
+void TBitmap::SetColumn(int x, const Colour* colours, int count) {
+  if (unsigned(x) >= unsigned(width_)) return;
+  if (!bits_) Detach();
+  uchar* p = bits_ + std::ptrdiff_t(x) * 4;
+  for (int y = 0, n = std::min(count, height_); y < n; ++y, p += stride_)
+    *reinterpret_cast<quint32*>(p) = ToRgb32(colours[y]);
+}
+
 Colour TBitmap::Pixel(int x, int y) const {
   return FromRgb32(image_.pixel(x, y));
 }

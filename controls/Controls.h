@@ -101,6 +101,8 @@ class TBitmap {
       reinterpret_cast<quint32*>(bits_ + std::ptrdiff_t(y) * stride_)[x] = ToRgb32(c);
     }
   }
+  // The pixels of column x from the top, one by one, as SetPixel sets them.
+  void SetColumn(int x, const Colour* colours, int count);
   Colour Pixel(int x, int y) const;
   // Whoever keeps this image holds a copy: the next pixel set here writes to a
   // bitmap of our own again.

@@ -23,8 +23,7 @@ void DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder o
     std::vector<Colour> column(std::size_t(h + 1));
     for (int col = 0; col <= w; ++col) {
       JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, column.data());
-      for (int row = 0; row <= h; ++row)
-        bitmap.SetPixel(col, row, column[std::size_t(row)]);
+      bitmap.SetColumn(col, column.data(), h + 1);
     }
     target->SetPicture(bitmap);
     return;
@@ -41,8 +40,7 @@ void DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder o
     gauge->SetProgress(col);
     const Colour* column = Application->AwaitColumn(job, col);
     if (!column) break;
-    for (int row = 0; row <= h; ++row)
-      bitmap.SetPixel(col, row, column[row]);
+    bitmap.SetColumn(col, column, h + 1);
   }
   if (!Application->Terminated()) target->SetPicture(bitmap);
   gauge->SetProgress(0);

@@ -19,7 +19,8 @@ ColumnJob::ColumnJob(int columns, int length, Compute compute, int workerCount,
       length_(length),
       compute_(std::move(compute)),
       onReady_(std::move(onReady)),
-      buffer_(std::size_t(columns) * std::size_t(length)),
+      // Without workers one column at a time is computed into the same place.
+      buffer_(std::size_t(workerCount > 0 ? columns : 1) * std::size_t(length)),
       ready_(new std::atomic<bool>[std::size_t(columns)]) {
   for (int i = 0; i < columns; ++i)
     ready_[std::size_t(i)].store(false, std::memory_order_relaxed);
@@ -54,13 +55,12 @@ void ColumnJob::Work() {
 }
 
 const Colour* ColumnJob::Get(int column) {
-  Colour* out = buffer_.data() + std::size_t(column) * std::size_t(length_);
-  std::atomic<bool>& ready = ready_[std::size_t(column)];
-  if (ready.load(std::memory_order_acquire)) return out;
-  if (!threads_.empty()) return nullptr;
-  compute_(column, out, stop_);
-  ready.store(true, std::memory_order_relaxed);
-  return out;
+  if (threads_.empty()) {
+    compute_(column, buffer_.data(), stop_);
+    return buffer_.data();
+  }
+  const Colour* out = buffer_.data() + std::size_t(column) * std::size_t(length_);
+  return ready_[std::size_t(column)].load(std::memory_order_acquire) ? out : nullptr;
 }
 
 }  // namespace kd

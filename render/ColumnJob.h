@@ -30,7 +30,8 @@ class ColumnJob {
   ColumnJob(const ColumnJob&) = delete;
   ColumnJob& operator=(const ColumnJob&) = delete;
 
-  // The column once computed, else nullptr. Without workers it is computed here.
+  // The column once computed, else nullptr. Without workers it is computed here,
+  // and holds only until the next Get.
   const Colour* Get(int column);
   void Stop();
   int Workers() const { return int(threads_.size()); }
