@@ -1,7 +1,5 @@
 #include "JuliaDrawing.h"
 
-#include <vector>
-
 #include "Application.h"
 #include "ColumnJob.h"
 
@@ -18,32 +16,26 @@ void DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder o
     gauge->SetMinValue(0);
     gauge->SetMaxValue(w);
   }
-  if (!gauge) {
-    // The preview is too small to gain from threads; it runs here, without pumping.
-    std::vector<Colour> column(std::size_t(h + 1));
-    for (int col = 0; col <= w; ++col) {
-      JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, column.data());
-      bitmap.SetColumn(col, column.data(), h + 1);
-    }
-    target->SetPicture(bitmap);
-    return;
-  }
+  // The detail picture is worth worker threads; the small preview is computed
+  // here, without pumping.
   ColumnJob job(
       w + 1, h + 1,
       [=](int col, Colour* out, const std::atomic<bool>&) {
         JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, out);
       },
-      DrawingWorkers(), Application->Waker());
+      gauge ? DrawingWorkers() : 0, Application->Waker());
   for (int col = 0; col <= w; ++col) {
-    Application->ProcessMessages();
-    if (Application->Terminated()) break;
-    gauge->SetProgress(col);
+    if (gauge) {
+      Application->ProcessMessages();
+      if (Application->Terminated()) break;
+      gauge->SetProgress(col);
+    }
     const Colour* column = Application->AwaitColumn(job, col);
     if (!column) break;
     bitmap.SetColumn(col, column, h + 1);
   }
   if (!Application->Terminated()) target->SetPicture(bitmap);
-  gauge->SetProgress(0);
+  if (gauge) gauge->SetProgress(0);
 }
 
 }  // namespace kd

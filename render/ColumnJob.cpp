@@ -21,10 +21,10 @@ ColumnJob::ColumnJob(int columns, int length, Compute compute, int workerCount,
       onReady_(std::move(onReady)),
       // Without workers one column at a time is computed into the same place.
       buffer_(std::size_t(workerCount > 0 ? columns : 1) * std::size_t(length)),
-      ready_(new std::atomic<bool>[std::size_t(columns)]) {
-  for (int i = 0; i < columns; ++i)
-    ready_[std::size_t(i)].store(false, std::memory_order_relaxed);
+      ready_(new std::atomic<bool>[std::size_t(workerCount > 0 ? columns : 0)]) {
   const int n = std::min(workerCount, columns);
+  for (int i = 0; i < columns && n > 0; ++i)
+    ready_[std::size_t(i)].store(false, std::memory_order_relaxed);
   try {
     for (int i = 0; i < n; ++i)
       threads_.emplace_back([this] { Work(); });

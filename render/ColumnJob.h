@@ -33,10 +33,9 @@ class ColumnJob {
   // The column once computed, else nullptr. Without workers it is computed here,
   // and holds only until the next Get.
   const Colour* Get(int column);
-  void Stop();
-  int Workers() const { return int(threads_.size()); }
 
  private:
+  void Stop();
   void Work();
 
   const int columns_, length_;

@@ -137,12 +137,11 @@ class Monkey {
     Mouse(w, at, QEvent::MouseButtonPress, b);
     Mouse(w, at, QEvent::MouseButtonRelease, b);
   }
-  void Key(Qt::Key key, const QString& text = {}) {
+  void Key(Qt::Key key) {
     QWidget* target = QApplication::focusWidget();
     if (!target) target = QApplication::activeWindow();
     if (!target) return;
     QTest::keyClick(target, key, Qt::NoModifier);
-    (void)text;
   }
   void Type(const QString& text) {
     for (const QChar c : text) {
