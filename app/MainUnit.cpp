@@ -73,10 +73,12 @@ void DrawMandelbrot(TMainForm& f) {
   // The controls that could change these stay disabled until the drawing ends.
   const View view{CenterRe, CenterIm, PixelScale};
   const ChannelOrder order = SelectedChannelOrder(f);
+  const ColumnSplit split = SplitColumn(view, halfH);
   ColumnJob job(
-      2 * halfW, 2 * halfH,
-      [=](int col, Colour* out, const std::atomic<bool>& stop) {
-        MandelbrotColumn(view, col - halfW, halfH, limit, threshold, order, out, &stop);
+      2 * halfW, 2 * halfH, split.pieces,
+      [=](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
+        MandelbrotPiece(view, col - halfW, halfH, split, piece, limit, threshold, order, out,
+                        &stop);
       },
       DrawingWorkers(), Application->Waker());
   for (int x = -halfW; x < halfW; ++x) {

@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 100; ++i) {
       const Extended b = EscapeThreshold();
       ColumnJob job(
-          106, 82,
-          [&](int col, Colour* out, const std::atomic<bool>&) {
+          106, 82, 1,
+          [&](int col, int, Colour* out, const std::atomic<bool>&) {
             JuliaColumn(col, 105, 81, 0, 0, kPreview, b, ChannelOrder::RedGreenBlue, out);
           },
           cores);

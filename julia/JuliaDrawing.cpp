@@ -19,8 +19,8 @@ void DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder o
   // The detail picture is worth worker threads; the small preview is computed
   // here, without pumping.
   ColumnJob job(
-      w + 1, h + 1,
-      [=](int col, Colour* out, const std::atomic<bool>&) {
+      w + 1, h + 1, 1,
+      [=](int col, int, Colour* out, const std::atomic<bool>&) {
         JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, out);
       },
       gauge ? DrawingWorkers() : 0, Application->Waker());

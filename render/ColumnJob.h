@@ -16,15 +16,19 @@ int DrawingWorkers();
 void SetDrawingWorkers(int workers);
 
 // The columns of one picture, computed ahead of the thread that shows them by
-// worker threads that take the columns in order. Destroying the job stops its
-// workers and waits for them: none outlives the drawing that made it.
+// worker threads. Each column is made of pieces, and the workers take the
+// pieces in order, column after column, so a slow column is shared by all of
+// them. Destroying the job stops its workers and waits for them: none outlives
+// the drawing that made it.
 class ColumnJob {
  public:
-  // Fills out[0 .. length - 1] for one column; should return early once stop is set.
-  using Compute = std::function<void(int column, Colour* out, const std::atomic<bool>& stop)>;
+  // Fills its part of out[0 .. length - 1] for one piece of a column; should
+  // return early once stop is set.
+  using Compute =
+      std::function<void(int column, int piece, Colour* out, const std::atomic<bool>& stop)>;
 
-  // onReady runs on a worker after each column it finishes.
-  ColumnJob(int columns, int length, Compute compute, int workers,
+  // onReady runs on a worker after each column it completes.
+  ColumnJob(int columns, int length, int pieces, Compute compute, int workers,
             std::function<void()> onReady = {});
   ~ColumnJob();
   ColumnJob(const ColumnJob&) = delete;
@@ -38,12 +42,13 @@ class ColumnJob {
   void Stop();
   void Work();
 
-  const int columns_, length_;
+  const int columns_, length_, pieces_;
   Compute compute_;
   std::function<void()> onReady_;
   std::vector<Colour> buffer_;
   std::unique_ptr<std::atomic<bool>[]> ready_;
-  std::atomic<int> next_{0};
+  std::unique_ptr<std::atomic<int>[]> piecesLeft_;
+  std::atomic<long long> next_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
 };

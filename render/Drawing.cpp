@@ -2,17 +2,45 @@
 
 namespace kd {
 
+namespace {
+// Rows a piece holds at most: small enough to spread a slow column over the
+// workers, large enough that handing out pieces costs nothing worth measuring.
+constexpr int kPieceRows = 32;
+}  // namespace
+
+ColumnSplit SplitColumn(const View& view, int halfH, bool mirror) {
+  // -0 is on the axis too; y / scale + -0 is y / scale.
+  const bool mirrored = mirror && view.centerIm == 0 && halfH > 1;
+  const int rows = mirrored ? halfH + 1 : 2 * halfH;
+  return {mirrored, rows, std::max(1, (rows + kPieceRows - 1) / kPieceRows)};
+}
+
 // Out of line, so that every caller runs the very same machine code. The
-// counts of a column come first and their colours after: a call inside the
+// counts of a piece come first and their colours after: a call inside the
 // iteration loop would push the x87 registers out to memory at every pixel.
 
-void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
-                      ChannelOrder order, Colour* out, const std::atomic<bool>* stop) {
+void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
+                     int limit, Extended threshold, ChannelOrder order, Colour* out,
+                     const std::atomic<bool>* stop) {
+  const int first = -halfH + int(std::int64_t(split.rows) * piece / split.pieces);
+  const int end = -halfH + int(std::int64_t(split.rows) * (piece + 1) / split.pieces);
   const Extended cRe = ViewRe(view, x);
-  for (int y = -halfH; y < halfH; ++y)
+  for (int y = first; y < end; ++y) {
+    if (stop && stop->load(std::memory_order_relaxed)) return;
     out[y + halfH] = Colour(MandelbrotCount(cRe, ViewIm(view, y), limit, threshold, stop));
-  for (int i = 0; i < 2 * halfH; ++i)
-    out[i] = MakeColour(MandelbrotRamp(int(out[i]), limit), order);
+  }
+  for (int y = first; y < end; ++y) {
+    const Colour c = MakeColour(MandelbrotRamp(int(out[y + halfH]), limit), order);
+    out[y + halfH] = c;
+    if (split.mirrored && y < 0 && y > -halfH) out[halfH - y] = c;
+  }
+}
+
+void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
+                      ChannelOrder order, Colour* out, const std::atomic<bool>* stop, bool mirror) {
+  const ColumnSplit split = SplitColumn(view, halfH, mirror);
+  for (int piece = 0; piece < split.pieces; ++piece)
+    MandelbrotPiece(view, x, halfH, split, piece, limit, threshold, order, out, stop);
 }
 
 void JuliaColumn(int col, int w, int h, Extended cRe, Extended cIm, JuliaVariant variant,

@@ -4,11 +4,31 @@
 
 namespace kd {
 
-// One column of the Mandelbrot picture: centred column index x, rows -halfH to
-// halfH - 1 from the top, written to out[0 .. 2 halfH - 1]. A set stop flag
-// abandons the column.
+// A Mandelbrot column is computed in pieces of rows, so that the few slow
+// pixels of a column are shared out among the workers.
+//
+// When the centre lies on the real axis, rows y and -y have conjugate c, whose
+// orbits are mirror images in rounded arithmetic as well (rounding to nearest
+// is symmetric in sign), so their counts are equal: only rows -halfH .. 0 are
+// computed, and each count is also written to its mirror row.
+struct ColumnSplit {
+  bool mirrored;  // rows 1 .. halfH - 1 copy rows -1 .. -(halfH - 1)
+  int rows;       // rows computed
+  int pieces;
+};
+ColumnSplit SplitColumn(const View& view, int halfH, bool mirror = true);
+
+// Piece `piece` of the centred column index x: its rows (-halfH to halfH - 1
+// from the top) are written to out[0 .. 2 halfH - 1]. A set stop flag abandons
+// the piece.
+void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
+                     int limit, Extended threshold, ChannelOrder order, Colour* out,
+                     const std::atomic<bool>* stop = nullptr);
+
+// The whole column, all its pieces in order.
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
-                      ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr);
+                      ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr,
+                      bool mirror = true);
 
 using RampFunction = RampValues (*)(int);
 

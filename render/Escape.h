@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -26,29 +27,56 @@ inline Extended ViewIm(const View& v, int y) {
 
 // Steps between two looks at a stop request in long iterations.
 constexpr int kStopCheckSteps = 1 << 16;
+// Steps between two comparisons of the iterate with the saved one.
+constexpr int kRepeatStride = 16;
 
 // Steps of z <- z^2 + c from z = 0 that keep |z|^2 below the threshold.
 // Overflow and NaN fail the comparison and so count as an escape. A set stop
 // flag abandons the point (the count returned is then meaningless).
+//
+// An iterate equal to an earlier one ends the loop early, and exactly: each
+// rounded operation gives equal results for equal operands (a zero's sign
+// never changes a later comparison), so the orbit from there on repeats the
+// steps in between, all of which stayed below the threshold; the point never
+// escapes and its count is the limit. The iterate is compared every
+// kRepeatStride steps with one saved at growing distances, so a cycle is found
+// soon after the orbit falls into it, and escaping points pay one comparison
+// per stride.
 inline int MandelbrotCount(Extended cRe, Extended cIm, int limit, Extended threshold,
                            const std::atomic<bool>* stop = nullptr) {
-  Extended zr = 0, zi = 0;
+  Extended zr = 0, zi = 0, savedRe = 0, savedIm = 0;
+  // One step; false once |z|^2 is not below the threshold.
+  auto step = [&] {
+    const Extended tr = ((zr * zr) + cRe) - (zi * zi);
+    const Extended ti = ((zr * 2) * zi) + cIm;
+    zr = tr;
+    zi = ti;
+    return (tr * tr) + (ti * ti) < threshold;
+  };
   int n = 0;
-  for (int left = limit; left > 0;) {
-    const int chunk = left < kStopCheckSteps ? left : kStopCheckSteps;
-    for (int i = 0; i < chunk; ++i) {
-      const Extended tr = ((zr * zr) + cRe) - (zi * zi);
-      const Extended ti = ((zr * 2) * zi) + cIm;
-      zr = tr;
-      zi = ti;
-      const Extended m = (tr * tr) + (ti * ti);
-      if (!(m < threshold)) return n;
-      ++n;
+  // Both are multiples of the stride, so only the limit ends a stride early.
+  long long save = kRepeatStride, look = kStopCheckSteps;
+  for (;;) {
+    const int end = int(std::min<long long>({limit, save, look}));
+    while (end - n >= kRepeatStride) {
+      for (int i = 0; i < kRepeatStride; ++i)
+        if (!step()) return n + i;
+      n += kRepeatStride;
+      if (zr == savedRe && zi == savedIm) return limit;
     }
-    left -= chunk;
-    if (stop && stop->load(std::memory_order_relaxed)) return n;
+    for (; n < end; ++n)
+      if (!step()) return n;
+    if (n == limit) return n;
+    if (n == save) {
+      savedRe = zr;
+      savedIm = zi;
+      save += (n / 8 / kRepeatStride + 1) * kRepeatStride;
+    }
+    if (n == look) {
+      if (stop && stop->load(std::memory_order_relaxed)) return n;
+      look += kStopCheckSteps;
+    }
   }
-  return n;
 }
 
 // Julia escape count from start point (x, y); the start point itself is not tested.

@@ -1,5 +1,6 @@
 // Drawings on worker threads give the very picture of the single-threaded
 // renderer, and their workers stop with the drawing.
+#include <algorithm>
 #include <thread>
 
 #include "ColumnJob.h"
@@ -26,8 +27,8 @@ std::vector<Colour> Serial(const View& v, int limit, ChannelOrder order) {
 std::vector<Colour> Parallel(const View& v, int limit, ChannelOrder order, int workers) {
   const Extended b = EscapeThreshold();
   ColumnJob job(
-      400, 320,
-      [&](int col, Colour* out, const std::atomic<bool>& stop) {
+      400, 320, 1,
+      [&](int col, int, Colour* out, const std::atomic<bool>& stop) {
         MandelbrotColumn(v, col - 200, 160, limit, b, order, out, &stop);
       },
       workers);
@@ -135,50 +136,61 @@ class TestParallel : public QObject {
     QCOMPARE(picture, ReferenceJulia(re, im, kDetail, order, 400, 320));
   }
 
-  void stoppingEndsLongColumnsPromptly() {
+  void noPieceStartsAfterTheStop() {
     std::atomic<int> running{0};
-    std::atomic<bool> ranAfter{false};
-    bool destroyed = false;
-    QElapsedTimer t;
+    std::atomic<bool> ranAfter{false}, destroyed{false};
     {
-      const Extended b = EscapeThreshold();
       ColumnJob job(
-          400, 320,
-          [&](int col, Colour* out, const std::atomic<bool>& stop) {
+          400, 320, 4,
+          [&](int, int, Colour*, const std::atomic<bool>& stop) {
             if (destroyed) ranAfter = true;
             ++running;
-            // Inside the set: two billion steps a pixel unless stopped.
-            MandelbrotColumn({-0.1L, 0.0L, 1e6L}, col - 200, 160, 2147483647, b,
-                             ChannelOrder::RedGreenBlue, out, &stop);
+            while (!stop.load())  // as long as a piece can be: until stopped
+              std::this_thread::yield();
             --running;
           },
           kCores);
-      QTest::qWait(50);
-      QVERIFY(running.load() > 0);
-      t.start();
+      while (running.load() < kCores)
+        std::this_thread::yield();
     }
     destroyed = true;
-    QVERIFY(t.elapsed() < 2000);
     QCOMPARE(running.load(), 0);
     QVERIFY(!ranAfter.load());
   }
 
+  void stopIsSeenBetweenPixelsAndInsideOrbits() {
+    // c = 1/4 creeps towards its fixed point 1/2 and takes some 2^32 steps to
+    // repeat exactly: without a stop every pixel runs the whole limit.
+    std::atomic<bool> stop{true};
+    const Extended b = EscapeThreshold();
+    QCOMPARE(MandelbrotCount(0.25L, 0, 2147483647, b, &stop), kStopCheckSteps);
+    std::vector<Colour> column(320, 0xABCDEFu);
+    const View cusp{0.25L, 0.0L, 1e18L};
+    MandelbrotColumn(cusp, 0, 160, 2147483647, b, ChannelOrder::RedGreenBlue, column.data(), &stop);
+    QVERIFY(std::all_of(column.begin(), column.end(), [](Colour c) { return c == 0xABCDEFu; }));
+  }
+
   void exitDuringParallelDrawing() {
+    // The initial view at the largest limit: from column 50 on, the real axis
+    // left of -1.4 is bounded but chaotic and never repeats, so those pixels
+    // run two billion steps each unless stopped. Up to column 40 all escape.
     TMainForm* f = StartMainForm();
     SetDrawingWorkers(kCores);
     f->EditBox->InnerEdit->setText("$7FFFFFFF");
-    CenterRe = -0.1L;  // every pixel inside the set
-    PixelScale = 1e6L;
-    QTimer::singleShot(100, [f] { f->ExitBtn->click(); });
-    QElapsedTimer t;
-    t.start();
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, [f] {
+      if (f->Gauge->Progress() >= 40) f->ExitBtn->click();
+    });
+    probe.start();
     f->DrawBtnClick(nullptr);
-    const qint64 elapsed = t.elapsed();
+    probe.stop();
     QVERIFY(Application->Terminated());
+    QVERIFY(f->Gauge->Progress() == 0);
     QCOMPARE(f->Image->PictureChanges(), 1);
-    QCOMPARE(f->Gauge->Progress(), 0);
+    for (QWidget* w : {(QWidget*)f->DrawBtn, (QWidget*)f->Box, (QWidget*)f->RadioButton1})
+      QVERIFY(w->isEnabled());
     StopMainForm();
-    QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
   }
 
   void newDrawingNeverSeesOldColumns() {

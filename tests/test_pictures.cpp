@@ -73,12 +73,12 @@ Picture PlainPicture(const View& v, int limit, int order) {
   return p;
 }
 
-Picture RendererPicture(const View& v, int limit, ChannelOrder order) {
+Picture RendererPicture(const View& v, int limit, ChannelOrder order, bool mirror) {
   Picture p(std::size_t(kW) * kH);
   std::vector<Colour> column(kH);
   const Extended b = EscapeThreshold();
   for (int x = -kW / 2; x < kW / 2; ++x) {
-    MandelbrotColumn(v, x, kH / 2, limit, b, order, column.data());
+    MandelbrotColumn(v, x, kH / 2, limit, b, order, column.data(), nullptr, mirror);
     for (int row = 0; row < kH; ++row)
       p[std::size_t(row) * kW + std::size_t(x + kW / 2)] = column[std::size_t(row)];
   }
@@ -136,6 +136,9 @@ class TestPictures : public QObject {
     QTest::newRow("initial 250") << kInitial << 250 << rgb << 0x46ab583a982bf921ULL;
     QTest::newRow("initial 250 gbr") << kInitial << 250 << gbr << 0x6ce138e96f58b939ULL;
     QTest::newRow("initial 250 brg") << kInitial << 250 << brg << 0xc2b4d100f01b006dULL;
+    // y / scale + -0 is y / scale: the same picture, mirrored as well.
+    QTest::newRow("initial 250, centre -0")
+        << View{-0.5L, -0.0L, 100.0L} << 250 << rgb << 0x46ab583a982bf921ULL;
     QTest::newRow("initial 1001") << kInitial << 1001 << brg << 0x14acc5ee5d55d74ULL;
     QTest::newRow("initial 5000") << kInitial << 5000 << rgb << 0x70de539b96e65adbULL;
     QTest::newRow("deep 2500") << kDeep << 2500 << gbr << 0x56f7986a2b4d8c81ULL;
@@ -158,9 +161,55 @@ class TestPictures : public QObject {
     QFETCH(ChannelOrder, order);
     QFETCH(quint64, checksum);
     const Picture plain = PlainPicture(view, limit, int(order));
-    const Picture ours = RendererPicture(view, limit, order);
+    const Picture ours = RendererPicture(view, limit, order, true);
     QVERIFY2(ours == plain, qPrintable(FirstDifference(ours, plain)));
+    const Picture unmirrored = RendererPicture(view, limit, order, false);
+    QVERIFY2(unmirrored == plain, qPrintable(FirstDifference(unmirrored, plain)));
     QCOMPARE(QString::number(Checksum(ours), 16), QString::number(checksum, 16));
+  }
+
+  void mirroredExactlyOnTheAxis_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<bool>("mirrored");
+    QTest::newRow("initial") << kInitial << true;
+    QTest::newRow("centre -0") << View{-0.5L, -0.0L, 100.0L} << true;
+    QTest::newRow("blocky on the axis") << kBlockyOnAxis << true;
+    QTest::newRow("straddling") << kStraddling << false;
+    QTest::newRow("just off the axis") << View{-0.5L, 1e-4000L, 100.0L} << false;
+    QTest::newRow("deep") << kDeep << false;
+  }
+  void mirroredExactlyOnTheAxis() {
+    QFETCH(View, view);
+    QFETCH(bool, mirrored);
+    const ColumnSplit split = SplitColumn(view, kH / 2);
+    QCOMPARE(split.mirrored, mirrored);
+    QCOMPARE(split.rows, mirrored ? kH / 2 + 1 : kH);
+    QVERIFY(!SplitColumn(view, kH / 2, false).mirrored);
+  }
+
+  // Points inside the set whose orbits repeat early and late, and points that
+  // never repeat: the count is the limit exactly when the plain loop says so.
+  void repetitionEndsOnlyInsideTheSet_data() {
+    QTest::addColumn<double>("re");
+    QTest::addColumn<double>("im");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("centre of the cardioid") << 0.0 << 0.0 << 100;
+    QTest::newRow("fixed point, slow") << -0.7 << 0.2 << 200000;
+    QTest::newRow("period 2") << -1.0 << 0.0 << 1000;
+    QTest::newRow("period 3") << -0.122 << 0.745 << 100000;
+    QTest::newRow("near the period-3 edge") << -0.1 << 0.651 << 100000;
+    QTest::newRow("tip -2") << -2.0 << 0.0 << 100000;
+    QTest::newRow("chaotic real point") << -1.8 << 0.0 << 100000;
+    QTest::newRow("escapes late") << 0.2501 << 0.0 << 100000;
+    QTest::newRow("cusp") << 0.25 << 0.0 << 300000;
+    QTest::newRow("limit below a stride") << -0.5 << 0.0 << 9;
+    QTest::newRow("limit off the stride") << -1.0 << 0.0 << 1003;
+  }
+  void repetitionEndsOnlyInsideTheSet() {
+    QFETCH(double, re);
+    QFETCH(double, im);
+    QFETCH(int, limit);
+    QCOMPARE(MandelbrotCount(re, im, limit, EscapeThreshold()), PlainCount(re, im, limit));
   }
 
   // c = 1 + sqrt 2 on the real axis: the first step gives z = c and
