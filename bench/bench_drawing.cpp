@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "BenchCommon.h"
 #include "ColumnJob.h"
 #include "Drawing.h"
 #include "JuliaDrawing.h"
@@ -16,53 +17,13 @@
 #include "MainUnit.h"
 
 using namespace kd;
+using namespace kdbench;
 
 namespace {
 
-int repeats = 5;
-
-double Seconds(const std::function<void()>& f) {
-  std::vector<double> runs;
-  for (int i = 0; i < repeats; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  // The fastest run: the machine's other load only ever adds time.
-  return *std::min_element(runs.begin(), runs.end());
-}
-
-volatile unsigned sink;
 // Parameters read at run time, so the compiler cannot fold them into the loops
 // (the window's drawings do not know them in advance either).
 volatile long double runtimeZero = 0;
-
-// The formulas written out by hand, with nothing of ours around them.
-long long PlainLoop(const View& v, int limit) {
-  const long double b = (std::sqrt(2.0L) + 1.0L) * (std::sqrt(2.0L) + 1.0L);
-  long long steps = 0;
-  unsigned acc = 0;
-  for (int x = -200; x < 200; ++x) {
-    const long double cr = (long double)x / v.pixelScale + v.centerRe;
-    for (int y = -160; y < 160; ++y) {
-      const long double ci = (long double)y / v.pixelScale + v.centerIm;
-      long double zr = 0, zi = 0;
-      int n = 0;
-      while (n < limit) {
-        const long double tr = ((zr * zr) + cr) - (zi * zi);
-        const long double ti = ((zr * 2) * zi) + ci;
-        zr = tr;
-        zi = ti;
-        if (!((tr * tr) + (ti * ti) < b)) break;
-        ++n;
-      }
-      steps += n < limit ? n + 1 : n;
-      acc += unsigned(n);
-    }
-  }
-  sink = acc;
-  return steps;
-}
 
 long long Steps(const View& v, int limit) {
   long long steps = 0;

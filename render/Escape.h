@@ -30,9 +30,11 @@ constexpr int kStopCheckSteps = 1 << 16;
 // Steps between two comparisons of the iterate with the saved one.
 constexpr int kRepeatStride = 16;
 
-// Steps of z <- z^2 + c from z = 0 that keep |z|^2 below the threshold.
-// Overflow and NaN fail the comparison and so count as an escape. A set stop
-// flag abandons the point (the count returned is then meaningless).
+namespace detail {
+
+// The escape loop around one step of an orbit: `step` advances z and tells
+// whether |z|^2 is still below the threshold; `same` compares z with the one
+// saved by `save`.
 //
 // An iterate equal to an earlier one ends the loop early, and exactly: each
 // rounded operation gives equal results for equal operands (a zero's sign
@@ -42,41 +44,62 @@ constexpr int kRepeatStride = 16;
 // kRepeatStride steps with one saved at growing distances, so a cycle is found
 // soon after the orbit falls into it, and escaping points pay one comparison
 // per stride.
-inline int MandelbrotCount(Extended cRe, Extended cIm, int limit, Extended threshold,
-                           const std::atomic<bool>* stop = nullptr) {
-  Extended zr = 0, zi = 0, savedRe = 0, savedIm = 0;
-  // One step; false once |z|^2 is not below the threshold.
-  auto step = [&] {
-    const Extended tr = ((zr * zr) + cRe) - (zi * zi);
-    const Extended ti = ((zr * 2) * zi) + cIm;
-    zr = tr;
-    zi = ti;
-    return (tr * tr) + (ti * ti) < threshold;
-  };
+template <class Step, class Save, class Same>
+inline int EscapeLoop(int limit, const std::atomic<bool>* stop, Step step, Save save, Same same) {
   int n = 0;
   // Both are multiples of the stride, so only the limit ends a stride early.
-  long long save = kRepeatStride, look = kStopCheckSteps;
+  long long saveAt = kRepeatStride, lookAt = kStopCheckSteps;
   for (;;) {
-    const int end = int(std::min<long long>({limit, save, look}));
+    const int end = int(std::min<long long>({limit, saveAt, lookAt}));
     while (end - n >= kRepeatStride) {
       for (int i = 0; i < kRepeatStride; ++i)
         if (!step()) return n + i;
       n += kRepeatStride;
-      if (zr == savedRe && zi == savedIm) return limit;
+      if (same()) return limit;
     }
     for (; n < end; ++n)
       if (!step()) return n;
     if (n == limit) return n;
-    if (n == save) {
-      savedRe = zr;
-      savedIm = zi;
-      save += (n / 8 / kRepeatStride + 1) * kRepeatStride;
+    if (n == saveAt) {
+      save();
+      saveAt += (n / 8 / kRepeatStride + 1) * kRepeatStride;
     }
-    if (n == look) {
+    if (n == lookAt) {
       if (stop && stop->load(std::memory_order_relaxed)) return n;
-      look += kStopCheckSteps;
+      lookAt += kStopCheckSteps;
     }
   }
+}
+
+}  // namespace detail
+
+// Steps of z <- z^2 + c from z = 0 that keep |z|^2 below the threshold.
+// Overflow and NaN fail the comparison and so count as an escape. A set stop
+// flag abandons the point (the count returned is then meaningless).
+inline int MandelbrotCount(Extended cRe, Extended cIm, int limit, Extended threshold,
+                           const std::atomic<bool>* stop = nullptr) {
+  Extended zr = 0, zi = 0, savedRe = 0, savedIm = 0;
+  if (cIm == 0) {
+    // On the real axis z_im stays a zero, and subtracting or adding that zero
+    // and its square changes no value: the same orbit with half the operations.
+    return detail::EscapeLoop(
+        limit, stop,
+        [&] {
+          zr = (zr * zr) + cRe;
+          return zr * zr < threshold;
+        },
+        [&] { savedRe = zr; }, [&] { return zr == savedRe; });
+  }
+  return detail::EscapeLoop(
+      limit, stop,
+      [&] {
+        const Extended tr = ((zr * zr) + cRe) - (zi * zi);
+        const Extended ti = ((zr * 2) * zi) + cIm;
+        zr = tr;
+        zi = ti;
+        return (tr * tr) + (ti * ti) < threshold;
+      },
+      [&] { savedRe = zr, savedIm = zi; }, [&] { return zr == savedRe && zi == savedIm; });
 }
 
 // Julia escape count from start point (x, y); the start point itself is not tested.
