@@ -168,6 +168,8 @@ TMainForm::TMainForm() {
   ZoomLbl->setReadOnly(true);
   ZoomLbl->setFrame(false);
   ZoomLbl->setFocusPolicy(Qt::NoFocus);
+  // A long total is read from its first digit, as a read-only field shows a text just set.
+  connect(ZoomLbl, &QLineEdit::textChanged, ZoomLbl, [this] { ZoomLbl->setCursorPosition(0); });
   {
     QPalette pal = ZoomLbl->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
@@ -186,6 +188,16 @@ TMainForm::TMainForm() {
   Status = Place(new TStatusBar(this), 0, 360, 537, 19);
   Status->AddPanel(268);
   Status->AddPanel(50, kJuliaHint);
+
+  // Controls are found by the names they have in the program.
+#define KD_NAME(control) control->setObjectName(QStringLiteral(#control))
+  KD_NAME(DrawBtn), KD_NAME(ExitBtn), KD_NAME(Gauge), KD_NAME(Panel), KD_NAME(Image);
+  KD_NAME(ZoomBox), KD_NAME(Box), KD_NAME(Bevel1), KD_NAME(Bevel2), KD_NAME(RadioButton1);
+  KD_NAME(RadioButton2), KD_NAME(RadioButton3), KD_NAME(PageControl), KD_NAME(TabSheet1);
+  KD_NAME(Label1), KD_NAME(Label2), KD_NAME(Label3), KD_NAME(EditBox), KD_NAME(ZoomOutBtn);
+  KD_NAME(ZoomEdit), KD_NAME(UpDown), KD_NAME(ZoomLbl), KD_NAME(NormalBtn), KD_NAME(TabSheet2);
+  KD_NAME(Status), KD_NAME(JuliaImg), KD_NAME(Label4);
+#undef KD_NAME
 
   for (QPushButton* b : {DrawBtn, ExitBtn, ZoomOutBtn, NormalBtn})
     b->setAutoDefault(false);
@@ -249,15 +261,18 @@ void TMainForm::PageControlChange(TObject*) {
 }
 
 void TMainForm::DrawBtnClick(TObject*) {
+  TFocusKeeper focus(this);
   SetEnabled({ZoomOutBtn, NormalBtn, RadioButton1, RadioButton2, RadioButton3, DrawBtn, Box},
              false);
   try {
     DrawMandelbrot(*this);
   } catch (...) {
     EnableDrawingControls(*this);
+    focus.Restore();
     throw;
   }
   EnableDrawingControls(*this);
+  focus.Restore();
 }
 
 void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
@@ -267,7 +282,7 @@ void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
     ZoomBox->show();
   }
   if (PageControl->currentIndex() == 1) {
-    JuliaForm = new TJuliaForm();
+    JuliaForm = new TJuliaForm(this);
     try {
       JuliaRe = Extended(X - Image->width() / 2) / PixelScale + CenterRe;
       JuliaIm = Extended(Image->height() / 2 - Y) / PixelScale - CenterIm;
@@ -371,6 +386,8 @@ void StartProgram(TApplication& app) {
   app.SetTitle(QStringLiteral("Kiviosa dodidu"));
   app.setApplicationName(QStringLiteral("Kiviosa dodidu"));
   app.setApplicationVersion(QStringLiteral(KD_VERSION));
+  // Docks and Wayland compositors find the desktop entry and its icon by this.
+  app.setDesktopFileName(QStringLiteral("kiviosa-dodidu"));
   app.setWindowIcon(QPixmap::fromImage(AppIcon()));
   app.CreateForm(MainForm);
   app.CreateForm(JuliaForm);

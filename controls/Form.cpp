@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,7 +10,7 @@
 
 namespace kd {
 
-TForm::TForm() : QWidget(nullptr) {}
+TForm::TForm(QWidget* owner) : QWidget(owner, Qt::Window) {}
 
 TForm::~TForm() = default;
 
@@ -18,6 +19,12 @@ void TForm::SetFixedClientSize(int w, int h) {
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(w, h);
+}
+
+void TForm::SetDefaultButton(QPushButton* button) {
+  if (defaultButton_) defaultButton_->setDefault(false);
+  defaultButton_ = button;
+  if (button) button->setDefault(true);
 }
 
 void TForm::SetButtonModalResult(QPushButton* button, int result) {
@@ -32,8 +39,19 @@ void TForm::CentreOnScreen() {
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
+void TForm::FocusFirstControl() {
+  // A new window starts on the first control of its tab order, as the window
+  // system would choose if it activated the window before anything is disabled.
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
 void TForm::ShowAndActivate() {
   Fire(OnShow, this);
+  if (!focusWidget()) FocusFirstControl();
   CentreOnScreen();
   show();
   activateWindow();
@@ -48,6 +66,10 @@ void TForm::Show() {
 }
 
 int TForm::ShowModal() {
+  // The window that had the focus gets it back when this one closes, also
+  // where no window manager hands it on.
+  QPointer<QWidget> previous = QApplication::activeWindow();
+  if (!previous && parentWidget()) previous = parentWidget()->window();
   setWindowModality(Qt::ApplicationModal);
   modalShowing_ = true;
   ShowAndActivate();
@@ -61,6 +83,7 @@ int TForm::ShowModal() {
   modalShowing_ = false;
   hide();
   setWindowModality(Qt::NonModal);
+  if (previous && previous->isVisible()) previous->activateWindow();
   return modalResult_;
 }
 
@@ -109,6 +132,17 @@ void TForm::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+}
+
+TFocusKeeper::TFocusKeeper(QWidget* window) : window_(window), before_(window->focusWidget()) {
+  if (before_ && before_ != window) window->setFocus(Qt::OtherFocusReason);
+}
+
+void TFocusKeeper::Restore() {
+  if (!window_ || !before_ || before_ == window_) return;
+  if (window_->focusWidget() != window_) return;  // the user moved it
+  if (before_->isEnabled() && before_->isVisibleTo(window_))
+    before_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kd

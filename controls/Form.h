@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -16,7 +17,9 @@ constexpr int mrCancel = 2;
 // cancel button, and modal showing.
 class TForm : public QWidget {
  public:
-  TForm();
+  // With an owner the window is its transient: the window manager keeps it
+  // above the owner and minimises and restores the two together.
+  explicit TForm(QWidget* owner = nullptr);
   ~TForm() override;
 
   TNotifyEvent OnCreate;
@@ -33,7 +36,8 @@ class TForm : public QWidget {
   // Single fixed border, system menu and minimise only, client area w by h.
   void SetFixedClientSize(int w, int h);
 
-  void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
+  // The default button also carries the frame the style draws for it.
+  void SetDefaultButton(QPushButton* button);
   void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
   // Clicking the button sets the form's modal result before its own handler runs.
   void SetButtonModalResult(QPushButton* button, int result);
@@ -52,6 +56,7 @@ class TForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void FocusFirstControl();
   void CentreOnScreen();
   void ShowAndActivate();
 
@@ -61,6 +66,22 @@ class TForm : public QWidget {
   bool modalShowing_ = false;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;
+};
+
+// Disabling the control that has the keyboard focus moves the focus on along
+// the chain, where Enter or Space may then click another button. While
+// controls are disabled the window itself holds the focus (Enter finds the
+// default button disabled, Esc still cancels), and the control gets it back
+// once they are enabled again, unless the user has moved the focus meanwhile.
+class TFocusKeeper {
+ public:
+  // Before the controls are disabled.
+  explicit TFocusKeeper(QWidget* window);
+  // After they are enabled again.
+  void Restore();
+
+ private:
+  QPointer<QWidget> window_, before_;
 };
 
 }  // namespace kd

@@ -7,7 +7,7 @@ namespace kd {
 
 TJuliaForm* JuliaForm = nullptr;
 
-TJuliaForm::TJuliaForm() {
+TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
   SetFixedClientSize(417, 361);
   move(257, 129);
   SetCaption(QStringLiteral("noktası için Julia"));
@@ -22,6 +22,10 @@ TJuliaForm::TJuliaForm() {
   CloseBtn->setAutoDefault(false);
   Gauge = new TGauge(this);
   Gauge->setGeometry(8, 336, 321, 17);
+
+  Image->setObjectName(QStringLiteral("Image"));
+  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  Gauge->setObjectName(QStringLiteral("Gauge"));
 
   SetDefaultButton(CloseBtn);
   SetCancelButton(CloseBtn);

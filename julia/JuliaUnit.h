@@ -10,7 +10,7 @@ namespace kd {
 // The modal window with the detailed Julia picture of the pressed point.
 class TJuliaForm : public TForm {
  public:
-  TJuliaForm();
+  explicit TJuliaForm(QWidget* owner = nullptr);
 
   TImage* Image;
   QPushButton* CloseBtn;

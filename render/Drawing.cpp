@@ -48,7 +48,7 @@ void JuliaColumn(int col, int w, int h, Extended cRe, Extended cIm, JuliaVariant
   const Extended x0 = JuliaX0(col, w);
   for (int row = 0; row <= h; ++row)
     out[row] = Colour(JuliaCount(x0, JuliaY0(row, h), cRe, cIm, variant.limit, threshold));
-  Colour colours[kDetailLimit + 1];
+  Colour colours[kJuliaMaxLimit + 1];
   for (int k = 0; k <= variant.limit; ++k)
     colours[k] = MakeColour(variant.ramp(k), order);
   for (int row = 0; row <= h; ++row)

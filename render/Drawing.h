@@ -32,8 +32,16 @@ void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended th
 
 using RampFunction = RampValues (*)(int);
 
-// Settings of the two Julia pictures.
+// The largest limit of a Julia picture: a column's colours come from a table
+// of this many entries plus one.
+constexpr int kJuliaMaxLimit = kDetailLimit;
+
+// Settings of the two Julia pictures. Made only at compile time, so a limit
+// beyond the colour table does not compile.
 struct JuliaVariant {
+  consteval JuliaVariant(int l, RampFunction r) : limit(l), ramp(r) {
+    if (l < 1 || l > kJuliaMaxLimit) throw "Julia limit beyond the colour table";
+  }
   int limit;
   RampFunction ramp;
 };

@@ -96,14 +96,15 @@ inline QImage ReferenceJulia(Extended cRe, Extended cIm, JuliaVariant variant, C
   return img;
 }
 
-// Runs action on the Julia window once it is shown modally and its picture is
-// drawn; the action must close it.
+// Runs action on the Julia window once it is shown modally, active and its
+// picture drawn; the action must close it.
 inline void WhenJuliaWindowDrawn(std::function<void(TJuliaForm*)> action) {
   auto* timer = new QTimer;
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, action] {
     TJuliaForm* f = JuliaForm;
     if (!f || !f->IsModalShowing() || f->Image->Picture().isNull()) return;
+    if (QApplication::activeWindow() != f) return;  // as the user meets it: in front, focused
     timer->stop();
     timer->deleteLater();
     action(f);

@@ -1,6 +1,12 @@
 // The number text of the readouts and the 6-byte real of the total magnification.
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cfenv>
+#include <clocale>
+#include <cstdio>
 
+#include "MainUnit.h"
 #include "NumberText.h"
 #include "Real48.h"
 #include "TestMain.h"
@@ -90,6 +96,44 @@ class TestText : public QObject {
     Text(1.0L / 3);
     QCOMPARE(std::fegetround(), FE_UPWARD);
     std::fesetround(FE_TONEAREST);
+  }
+
+  // The user's locale is the C library's too (the application object sets it
+  // from the environment), so the digits must not come from it: here its
+  // decimal point is two bytes, or a comma.
+  void numberTextInTheUserLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("multi-byte point") << "ps_AF" << QString(QChar(0x066B));
+    QTest::newRow("comma") << "tr_TR"
+                           << ",";
+  }
+  void numberTextInTheUserLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, separator);
+    QTemporaryDir dir;
+    QCOMPARE(QProcess::execute(
+                 "localedef", {"-c", "-i", locale, "-f", "UTF-8", dir.filePath(locale + ".UTF-8")}),
+             0);
+    qputenv("LOCPATH", dir.path().toLocal8Bit());
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    QVERIFY(std::setlocale(LC_ALL, (locale + ".UTF-8").toLatin1().constData()));
+    char c[16];
+    std::snprintf(c, sizeof c, "%.1f", 0.5);
+    const QString cLibrary = QString::fromUtf8(c);
+    QLocale::setDefault(QLocale(locale));
+    const QString sep{QChar(DecimalSeparator())};
+    const QString text = Coordinates(-0.5L, 0, DecimalSeparator());
+    const QString big = Text(std::ldexp(1.0L, 124), DecimalSeparator());
+    const QString small = Text(-1.0L / 3, DecimalSeparator());
+    std::setlocale(LC_ALL, saved.c_str());
+    qunsetenv("LOCPATH");
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(cLibrary, "0" + separator + "5");  // the locale really was in force
+    QCOMPARE(sep, separator);
+    QCOMPARE(text, "-0" + separator + "5+0i");
+    QCOMPARE(big, "2" + separator + "12676479325587E37");
+    QCOMPARE(small, "-0" + separator + "333333333333333");
   }
 
   void coordinateTextNegativeZeroImaginary() {

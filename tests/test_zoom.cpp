@@ -113,6 +113,20 @@ class TestZoom : public QObject {
     QCOMPARE(PixelScale, scale * 16);
   }
 
+  void longTotalShowsFromItsFirstDigit() {
+    ZoomTab();
+    SetFactor(16);
+    for (int i = 0; i < 31; ++i)
+      ZoomIn(200, 160);
+    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("2.12676479325587E37x"));
+    QVERIFY(f->ZoomLbl->fontMetrics().horizontalAdvance(f->ZoomLbl->text()) >
+            f->ZoomLbl->width());  // too long to show whole
+    // The field scrolls to keep its cursor in view: at 0, the first digit shows.
+    QCOMPARE(f->ZoomLbl->cursorPosition(), 0);
+    f->ZoomOutBtn->click();
+    QCOMPARE(f->ZoomLbl->cursorPosition(), 0);
+  }
+
   void overflowingZoomChangesNothing() {
     ZoomTab();
     SetFactor(16);

@@ -1,0 +1,184 @@
+// Enter and Space as a user meets them: the focus after start-up and after the
+// drawings that mouse clicks start, during a drawing, in the Julia window, and
+// the buttons that Enter presses.
+#include <QWindow>
+
+#include "MainFixture.h"
+#include "TestMain.h"
+
+using namespace kd;
+using namespace kdtest;
+
+namespace {
+
+// Enter (or another key) where the keyboard focus is, as the window system
+// delivers it; with no focus at all the key would go nowhere.
+bool KeyToFocus(Qt::Key key) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) return false;
+  QTest::keyClick(target, key);
+  return true;
+}
+
+void MouseClick(QWidget* w) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+}  // namespace
+
+class TestKeyboard : public QObject {
+  Q_OBJECT
+  TMainForm* f = nullptr;
+
+ private slots:
+  void init() { f = StartMainForm(); }
+  void cleanup() {
+    StopMainForm();
+    f = nullptr;
+  }
+
+  void enterDrawsAfterEveryDrawing_data() {
+    QTest::addColumn<QString>("clicked");  // what the mouse clicked before Enter
+    QTest::addColumn<bool>("draws");       // whether that click draws
+    QTest::newRow("start-up") << "" << false;
+    QTest::newRow("Çiz") << "DrawBtn" << true;
+    QTest::newRow("N") << "NormalBtn" << true;
+    QTest::newRow("2x Küçült") << "ZoomOutBtn" << true;
+    QTest::newRow("colour order") << "RadioButton2" << false;
+    QTest::newRow("last colour order") << "RadioButton3" << false;
+  }
+  void enterDrawsAfterEveryDrawing() {
+    QFETCH(QString, clicked);
+    QFETCH(bool, draws);
+    QCOMPARE(f->Image->PictureChanges(), 1);
+    if (!clicked.isEmpty()) {
+      f->PageControl->setCurrentWidget(f->TabSheet1);
+      MouseClick(f->findChild<QWidget*>(clicked));
+    }
+    int pictures = draws ? 2 : 1;
+    QCOMPARE(f->Image->PictureChanges(), pictures);
+    // The focus is where the tab order or the click put it, whatever drew since.
+    const QString focused = clicked.isEmpty() ? "RadioButton1" : clicked;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return}) {
+      QVERIFY(QApplication::focusWidget());
+      QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+      QVERIFY(KeyToFocus(key));
+      QCOMPARE(f->Image->PictureChanges(), ++pictures);
+    }
+    QVERIFY(!Application->Terminated());
+  }
+
+  void tabMovesOnFromTheKeptFocus() {
+    MouseClick(f->DrawBtn);
+    QCOMPARE(QApplication::focusWidget(), f->DrawBtn);
+    QVERIFY(KeyToFocus(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget(), f->ExitBtn);
+    // A button the user has focused takes Enter itself: this one ends the program.
+    QVERIFY(KeyToFocus(Qt::Key_Return));
+    QVERIFY(Application->Terminated());
+  }
+
+  void keysDuringADrawingNeverQuit_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void keysDuringADrawingNeverQuit() {
+    QFETCH(int, key);
+    MouseClick(f->DrawBtn);
+    f->EditBox->InnerEdit->setText("20000");  // long enough to look at its columns
+    QWidget* during = nullptr;
+    bool sent = false;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, [&] {
+      if (sent || f->Gauge->Progress() < 100) return;
+      sent = true;
+      during = QApplication::focusWidget();
+      QTest::keyClick(during ? during : f, Qt::Key(key));
+    });
+    probe.start();
+    f->DrawBtnClick(nullptr);
+    probe.stop();
+    QVERIFY(sent);
+    QVERIFY(during != f->ExitBtn);
+    QVERIFY(!Application->Terminated());
+    QCOMPARE(f->Image->PictureChanges(), 3);  // no second drawing started inside it
+    QCOMPARE(QApplication::focusWidget(), f->DrawBtn);
+  }
+
+  void escapeDuringADrawingStillEnds() {
+    f->EditBox->InnerEdit->setText("20000");
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, [&] {
+      if (f->Gauge->Progress() >= 100 && !Application->Terminated()) KeyToFocus(Qt::Key_Escape);
+    });
+    probe.start();
+    f->DrawBtnClick(nullptr);
+    probe.stop();
+    QVERIFY(Application->Terminated());
+    QCOMPARE(f->Image->PictureChanges(), 1);
+  }
+
+  void focusMovedDuringADrawingStaysWhereTheUserPutIt() {
+    MouseClick(f->DrawBtn);
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    bool moved = false;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, [&] {
+      if (moved || f->Gauge->Progress() < 100) return;
+      moved = true;
+      MouseClick(f->EditBox->InnerEdit);  // stays enabled during a drawing
+    });
+    probe.start();
+    f->EditBox->InnerEdit->setText("5000");
+    f->DrawBtnClick(nullptr);
+    probe.stop();
+    QVERIFY(moved);
+    QCOMPARE(QApplication::focusWidget(), f->EditBox->InnerEdit);
+  }
+
+  void defaultButtonsLookTheirPart() {
+    QVERIFY(f->DrawBtn->isDefault());
+    for (QPushButton* b : {f->ExitBtn, f->ZoomOutBtn, f->NormalBtn})
+      QVERIFY(!b->isDefault());
+    // The style draws the default frame: the button's picture differs from a plain one.
+    QPushButton plain(f->DrawBtn->text(), f);
+    plain.setGeometry(f->DrawBtn->geometry());
+    plain.setAutoDefault(false);
+    QVERIFY(f->DrawBtn->grab().toImage() != plain.grab().toImage());
+  }
+
+  void juliaWindow() {
+    // Opened by a click, as a user does; Enter where its focus is closes it.
+    QString focus;
+    QWindow* transientParent = nullptr;
+    bool isDefault = false;
+    int closedBy = -1;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none";
+      transientParent = j->windowHandle() ? j->windowHandle()->transientParent() : nullptr;
+      isDefault = j->CloseBtn->isDefault();
+      QVERIFY(KeyToFocus(Qt::Key_Return));
+      closedBy = j->ModalResult();
+    });
+    Press(f->Box, 250, 100);
+    Release(f->Box, 250, 100);
+    QVERIFY(closedBy != mrNone);
+    QCOMPARE(focus, QStringLiteral("CloseBtn"));
+    QVERIFY(isDefault);
+    QVERIFY(transientParent);
+    QCOMPARE(transientParent, f->windowHandle());
+    QVERIFY(!Application->Terminated());
+    // Back in the main window, once it is active again, Enter draws.
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    const int before = f->Image->PictureChanges();
+    QVERIFY(KeyToFocus(Qt::Key_Return));
+    QCOMPARE(f->Image->PictureChanges(), before + 1);
+  }
+};
+
+KD_TEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
