@@ -10,13 +10,15 @@
 
 namespace kd {
 
-TForm::TForm(QWidget* owner) : QWidget(owner, Qt::Window) {}
+// An owned window is a dialog to the window system: X11 marks only those as
+// transient for their owner.
+TForm::TForm(QWidget* owner) : QWidget(owner, owner ? Qt::Dialog : Qt::Window) {}
 
 TForm::~TForm() = default;
 
 void TForm::SetFixedClientSize(int w, int h) {
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+  setWindowFlags((windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(w, h);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program on an X server, bare or (with --wm) under a window manager:
-# it starts, its first picture appears, and Esc ends it with exit code 0.
+# it starts, its first picture appears, Enter does not end it, and Esc ends it
+# with exit code 0.
 set -euo pipefail
 binary=$(realpath "$1")
 wm=${2:-}
@@ -49,9 +50,18 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 537 ] && [ "$HEIGHT" = 379 ] || fail "window is ${WIDTH}x$HEIGHT, not 537x379"
 
+# Enter draws again and never ends the program, wherever the first drawing
+# left the focus.
+xdotool windowfocus --sync "$window" key Return
+sleep 1
+kill -0 $app 2>/dev/null || fail "Enter ended the program"
+xdotool windowfocus --sync "$window" key Return
+sleep 1
+kill -0 $app 2>/dev/null || fail "the second Enter ended the program"
+
 xdotool windowfocus --sync "$window" key Escape
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "Esc did not end the program"
 wait $app && rc=0 || rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc"
-echo "smoke${wm:+ $wm}: window ${WIDTH}x$HEIGHT, first picture drawn, Esc ended it with exit code 0"
+echo "smoke${wm:+ $wm}: window ${WIDTH}x$HEIGHT, first picture drawn, Enter kept it, Esc ended it with exit code 0"
