@@ -3,6 +3,7 @@
 // A main window as the program starts it, and helpers to drive it.
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 #include "Drawing.h"
 #include "IterationLimit.h"
@@ -94,6 +95,22 @@ inline QImage ReferenceJulia(Extended cRe, Extended cIm, JuliaVariant variant, C
       img.setPixel(col, row, TBitmap::ToRgb32(column[std::size_t(row)]));
   }
   return img;
+}
+
+// Runs action once, from the message pump of a drawing, when the drawing has
+// reached the given column. Drawing or not, the timer lives as long as the
+// returned object.
+inline std::unique_ptr<QTimer> OnceAtColumn(TMainForm* f, int column,
+                                            std::function<void()> action) {
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(0);
+  QObject::connect(timer.get(), &QTimer::timeout, [t = timer.get(), f, column, action] {
+    if (f->Gauge->Progress() < column) return;
+    t->stop();
+    action();
+  });
+  timer->start();
+  return timer;
 }
 
 // Runs action on the Julia window once it is shown modally, active and its

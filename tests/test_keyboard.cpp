@@ -89,17 +89,12 @@ class TestKeyboard : public QObject {
     f->EditBox->InnerEdit->setText("20000");  // long enough to look at its columns
     QWidget* during = nullptr;
     bool sent = false;
-    QTimer probe;
-    probe.setInterval(0);
-    connect(&probe, &QTimer::timeout, [&] {
-      if (sent || f->Gauge->Progress() < 100) return;
+    const auto probe = OnceAtColumn(f, 100, [&] {
       sent = true;
       during = QApplication::focusWidget();
       QTest::keyClick(during ? during : f, Qt::Key(key));
     });
-    probe.start();
     f->DrawBtnClick(nullptr);
-    probe.stop();
     QVERIFY(sent);
     QVERIFY(during != f->ExitBtn);
     QVERIFY(!Application->Terminated());
@@ -109,14 +104,8 @@ class TestKeyboard : public QObject {
 
   void escapeDuringADrawingStillEnds() {
     f->EditBox->InnerEdit->setText("20000");
-    QTimer probe;
-    probe.setInterval(0);
-    connect(&probe, &QTimer::timeout, [&] {
-      if (f->Gauge->Progress() >= 100 && !Application->Terminated()) KeyToFocus(Qt::Key_Escape);
-    });
-    probe.start();
+    const auto probe = OnceAtColumn(f, 100, [] { KeyToFocus(Qt::Key_Escape); });
     f->DrawBtnClick(nullptr);
-    probe.stop();
     QVERIFY(Application->Terminated());
     QCOMPARE(f->Image->PictureChanges(), 1);
   }
@@ -125,17 +114,12 @@ class TestKeyboard : public QObject {
     MouseClick(f->DrawBtn);
     f->PageControl->setCurrentWidget(f->TabSheet1);
     bool moved = false;
-    QTimer probe;
-    probe.setInterval(0);
-    connect(&probe, &QTimer::timeout, [&] {
-      if (moved || f->Gauge->Progress() < 100) return;
+    const auto probe = OnceAtColumn(f, 100, [&] {
       moved = true;
       MouseClick(f->EditBox->InnerEdit);  // stays enabled during a drawing
     });
-    probe.start();
     f->EditBox->InnerEdit->setText("5000");
     f->DrawBtnClick(nullptr);
-    probe.stop();
     QVERIFY(moved);
     QCOMPARE(QApplication::focusWidget(), f->EditBox->InnerEdit);
   }

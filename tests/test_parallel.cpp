@@ -177,14 +177,8 @@ class TestParallel : public QObject {
     TMainForm* f = StartMainForm();
     SetDrawingWorkers(kCores);
     f->EditBox->InnerEdit->setText("$7FFFFFFF");
-    QTimer probe;
-    probe.setInterval(0);
-    connect(&probe, &QTimer::timeout, [f] {
-      if (f->Gauge->Progress() >= 40) f->ExitBtn->click();
-    });
-    probe.start();
+    const auto probe = OnceAtColumn(f, 40, [f] { f->ExitBtn->click(); });
     f->DrawBtnClick(nullptr);
-    probe.stop();
     QVERIFY(Application->Terminated());
     QVERIFY(f->Gauge->Progress() == 0);
     QCOMPARE(f->Image->PictureChanges(), 1);
