@@ -17,9 +17,10 @@ namespace kd {
 
 TMainForm* MainForm = nullptr;
 
-Extended CenterRe = -0.5L;
-Extended CenterIm = 0.0L;
-Extended PixelScale = 100.0L;
+View MainView;
+Extended& CenterRe = MainView.centerRe;
+Extended& CenterIm = MainView.centerIm;
+Extended& PixelScale = MainView.pixelScale;
 Real48 TotalZoom = 1.0L;
 Extended JuliaRe = 0.0L;
 Extended JuliaIm = 0.0L;
@@ -47,6 +48,12 @@ QString ZoomText(Extended total) {
   return FromU16(NumberText(total, DecimalSeparator())) + "x";
 }
 
+// The zoom frame centred on a point of the picture, left first, then top.
+void PlaceZoomBox(TShape* box, int x, int y) {
+  box->move(x - box->width() / 2, box->y());
+  box->move(box->x(), y - box->height() / 2);
+}
+
 void SetEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
   for (QWidget* w : controls)
     w->setEnabled(enabled);
@@ -71,7 +78,7 @@ void DrawMandelbrot(TMainForm& f) {
   const int limit = IterationLimit(ToU16(f.EditBox->InnerEdit->text()));
   const Extended threshold = EscapeThreshold();
   // The controls that could change these stay disabled until the drawing ends.
-  const View view{CenterRe, CenterIm, PixelScale};
+  const View view = MainView;
   const ChannelOrder order = SelectedChannelOrder(f);
   const ColumnSplit split = SplitColumn(view, halfH);
   ColumnJob job(
@@ -96,8 +103,7 @@ void DrawMandelbrot(TMainForm& f) {
   }
   f.Gauge->SetProgress(0);
   f.Image->SetPicture(bitmap);
-  f.ZoomBox->move(halfW - f.ZoomBox->width() / 2, f.ZoomBox->y());
-  f.ZoomBox->move(f.ZoomBox->x(), halfH - f.ZoomBox->height() / 2);
+  PlaceZoomBox(f.ZoomBox, halfW, halfH);
 }
 
 }  // namespace
@@ -277,15 +283,14 @@ void TMainForm::DrawBtnClick(TObject*) {
 
 void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
   if (PageControl->currentIndex() == 0) {
-    ZoomBox->move(X - ZoomBox->width() / 2, ZoomBox->y());
-    ZoomBox->move(ZoomBox->x(), Y - ZoomBox->height() / 2);
+    PlaceZoomBox(ZoomBox, X, Y);
     ZoomBox->show();
   }
   if (PageControl->currentIndex() == 1) {
     JuliaForm = new TJuliaForm(this);
     try {
-      JuliaRe = Extended(X - Image->width() / 2) / PixelScale + CenterRe;
-      JuliaIm = Extended(Image->height() / 2 - Y) / PixelScale - CenterIm;
+      JuliaRe = PointRe(MainView, X, Image->width());
+      JuliaIm = PointIm(MainView, Y, Image->height());
       JuliaForm->ShowModal();
     } catch (...) {
       delete JuliaForm;
@@ -304,15 +309,11 @@ void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
   // Everything is computed before anything is stored: a zoom that does not fit
   // (total beyond the 6-byte real, a view beyond extended) leaves the view as it was.
   const Real48 total = Extended(TotalZoom) * Extended(p);
-  const int halfW = Image->width() / 2, halfH = Image->height() / 2;
-  const Extended re = Extended(X - halfW) / PixelScale + CenterRe;
-  const Extended im = Extended(Y - halfH) / PixelScale + CenterIm;
-  const Extended scale = Extended(p) * PixelScale;
-  if (!std::isfinite(re) || !std::isfinite(im) || !std::isfinite(scale))
+  const View view = ZoomedIn(MainView, X, Y, Image->width(), Image->height(), p);
+  if (!std::isfinite(view.centerRe) || !std::isfinite(view.centerIm) ||
+      !std::isfinite(view.pixelScale))
     throw FloatingPointOverflow();
-  CenterRe = re;
-  CenterIm = im;
-  PixelScale = scale;
+  MainView = view;
   TotalZoom = total;
   ZoomLbl->setText(ZoomText(TotalZoom));
   DrawBtnClick(nullptr);
@@ -320,18 +321,16 @@ void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
 
 void TMainForm::ZoomOutBtnClick(TObject*) {
   const int p = UpDown->Position();
-  const Extended scale = PixelScale / Extended(p);
-  if (scale == 0) throw FloatingPointUnderflow();  // the scale stays positive
-  PixelScale = scale;
+  const View view = ZoomedOut(MainView, p);
+  if (view.pixelScale == 0) throw FloatingPointUnderflow();  // the scale stays positive
+  MainView = view;
   TotalZoom = Extended(TotalZoom) / Extended(p);
   ZoomLbl->setText(ZoomText(TotalZoom));
   DrawBtnClick(nullptr);
 }
 
 void TMainForm::NormalBtnClick(TObject*) {
-  CenterRe = -0.5L;
-  CenterIm = 0.0L;
-  PixelScale = 100.0L;
+  MainView = View{};
   TotalZoom = 1.0L;
   ZoomLbl->setText(ZoomText(TotalZoom));
   DrawBtnClick(nullptr);
@@ -357,12 +356,9 @@ void TMainForm::UpDownMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 }
 
 void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
-  if (!ZoomBox->isHidden()) {
-    ZoomBox->move(X - ZoomBox->width() / 2, ZoomBox->y());
-    ZoomBox->move(ZoomBox->x(), Y - ZoomBox->height() / 2);
-  }
-  const Extended re = Extended(X - Image->width() / 2) / PixelScale + CenterRe;
-  const Extended im = Extended(Image->height() / 2 - Y) / PixelScale - CenterIm;
+  if (!ZoomBox->isHidden()) PlaceZoomBox(ZoomBox, X, Y);
+  const Extended re = PointRe(MainView, X, Image->width());
+  const Extended im = PointIm(MainView, Y, Image->height());
   if (PageControl->currentWidget() == TabSheet2) DrawJulia(re, im);
   Status->SetPanelText(0, FromU16(CoordinateText(re, im, DecimalSeparator())));
 }

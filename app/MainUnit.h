@@ -8,11 +8,12 @@
 
 #include "Application.h"
 #include "BevelEdit.h"
+#include "Colours.h"
 #include "Controls.h"
-#include "Escape.h"
 #include "Form.h"
 #include "Real48.h"
 #include "UpDown.h"
+#include "View.h"
 
 namespace kd {
 
@@ -68,10 +69,12 @@ class TMainForm : public TForm {
 
 extern TMainForm* MainForm;
 
-// The view of the main picture (CenterIm grows downwards) and the Julia parameter.
-extern Extended CenterRe;
-extern Extended CenterIm;
-extern Extended PixelScale;
+// The view of the main picture, also under the names of its parts (CenterIm
+// grows downwards), the total magnification and the Julia parameter.
+extern View MainView;
+extern Extended& CenterRe;
+extern Extended& CenterIm;
+extern Extended& PixelScale;
 extern Real48 TotalZoom;
 extern Extended JuliaRe;
 extern Extended JuliaIm;

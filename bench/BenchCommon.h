@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "Escape.h"
+#include "View.h"
 
 namespace kdbench {
 

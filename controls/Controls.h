@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "Escape.h"
+#include "Colours.h"
 #include "Events.h"
 
 namespace kd {

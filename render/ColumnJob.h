@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "Escape.h"
+#include "Colours.h"
 
 namespace kd {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Escape.h"
+#include "Colours.h"
+#include "Iteration.h"
+#include "View.h"
 
 namespace kd {
 

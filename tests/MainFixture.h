@@ -15,9 +15,7 @@ namespace kdtest {
 using namespace kd;
 
 inline void ResetView() {
-  CenterRe = -0.5L;
-  CenterIm = 0.0L;
-  PixelScale = 100.0L;
+  MainView = View{};
   TotalZoom = 1.0L;
   JuliaRe = 0;
   JuliaIm = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 
 #include "Extended.h"
 
@@ -10,20 +9,6 @@ namespace kd {
 
 // |z|^2 limit: (1 + sqrt 2)^2, the extended number just below 3 + 2 sqrt 2.
 Extended EscapeThreshold();
-
-// Which part of the plane the main picture shows. centerIm grows downwards.
-struct View {
-  Extended centerRe = -0.5L;
-  Extended centerIm = 0.0L;
-  Extended pixelScale = 100.0L;
-};
-
-inline Extended ViewRe(const View& v, int x) {
-  return Extended(x) / v.pixelScale + v.centerRe;
-}
-inline Extended ViewIm(const View& v, int y) {
-  return Extended(y) / v.pixelScale + v.centerIm;
-}
 
 // Steps between two looks at a stop request in long iterations.
 constexpr int kStopCheckSteps = 1 << 16;
@@ -117,65 +102,8 @@ inline int JuliaCount(Extended x, Extended y, Extended cRe, Extended cIm, int li
   }
 }
 
-// The Julia pictures always show the square -2..2 stretched to W by H.
-inline Extended JuliaX0(int col, int w) {
-  return Extended(col) / (Extended(w) * 0.25L) + (-2.0L);
-}
-inline Extended JuliaY0(int row, int h) {
-  return 2.0L - Extended(row) / (Extended(h) * 0.25L);
-}
-
+// The Julia pictures' iteration limits.
 constexpr int kPreviewLimit = 16;
 constexpr int kDetailLimit = 32;
-
-struct RampValues {
-  int first, second, third;
-  bool operator==(const RampValues&) const = default;
-};
-
-RampValues MandelbrotRamp(int n, int limit);
-RampValues PreviewRamp(int k);
-RampValues DetailRamp(int k);
-
-// Which colour channel gets which ramp value; named by the channels that take
-// the first, second and third value.
-enum class ChannelOrder { RedGreenBlue, GreenBlueRed, BlueRedGreen };
-
-// A 24-bit colour as red + 256 green + 65536 blue.
-using Colour = std::uint32_t;
-
-inline Colour MakeColour(RampValues v, ChannelOrder order) {
-  int r, g, b;
-  switch (order) {
-    case ChannelOrder::GreenBlueRed:
-      r = v.third, g = v.first, b = v.second;
-      break;
-    case ChannelOrder::BlueRedGreen:
-      r = v.second, g = v.third, b = v.first;
-      break;
-    default:
-      r = v.first, g = v.second, b = v.third;
-      break;
-  }
-  return Colour(r) | Colour(g) << 8 | Colour(b) << 16;
-}
-
-inline int Red(Colour c) {
-  return int(c & 0xFF);
-}
-inline int Green(Colour c) {
-  return int(c >> 8 & 0xFF);
-}
-inline int Blue(Colour c) {
-  return int(c >> 16 & 0xFF);
-}
-
-// Exact a / b for a >= 0, b > 0, rounded to nearest with halves to even.
-inline std::int64_t RoundDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  const std::int64_t twice = 2 * (a % b);
-  if (twice > b || (twice == b && (q & 1))) ++q;
-  return q;
-}
 
 }  // namespace kd

@@ -1,13 +1,10 @@
-#include "Escape.h"
+#include "Colours.h"
 
 #include <cmath>
 
-namespace kd {
+#include "Extended.h"
 
-Extended EscapeThreshold() {
-  const Extended base = std::sqrt(2.0L) + 1.0L;
-  return base * base;  // an integral power multiplies: one rounding
-}
+namespace kd {
 
 RampValues MandelbrotRamp(int n, int limit) {
   // 64-bit products: 255 * n leaves 32 bits for limits above 16,843,009.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Extended.h"
+
+namespace kd {
+
+// Which part of the plane the main picture shows. The defaults are the
+// initial view, to which the reset command returns.
+struct View {
+  Extended centerRe = -0.5L;
+  Extended centerIm = 0.0L;      // grows downwards, as the picture's rows do
+  Extended pixelScale = 100.0L;  // pixels per unit, the same on both axes
+};
+
+// The c of centred column x and centred row y, in the renderer's orientation.
+inline Extended ViewRe(const View& v, int x) {
+  return Extended(x) / v.pixelScale + v.centerRe;
+}
+inline Extended ViewIm(const View& v, int y) {
+  return Extended(y) / v.pixelScale + v.centerIm;
+}
+
+// The number shown for pixel (X, Y) of a w by h picture: the same real part as
+// the renderer's, the imaginary part growing upwards.
+inline Extended PointRe(const View& v, int X, int w) {
+  return Extended(X - w / 2) / v.pixelScale + v.centerRe;
+}
+inline Extended PointIm(const View& v, int Y, int h) {
+  return Extended(h / 2 - Y) / v.pixelScale - v.centerIm;
+}
+
+// Zooming in on pixel (X, Y) of a w by h picture: centred there, factor times
+// the scale. The result may leave the extended range; the caller decides.
+inline View ZoomedIn(const View& v, int X, int Y, int w, int h, int factor) {
+  return {ViewRe(v, X - w / 2), ViewIm(v, Y - h / 2), Extended(factor) * v.pixelScale};
+}
+// Zooming out keeps the centre; the scale may round to 0.
+inline View ZoomedOut(const View& v, int factor) {
+  return {v.centerRe, v.centerIm, v.pixelScale / Extended(factor)};
+}
+
+// The Julia pictures always show the square -2..2 stretched to W by H.
+inline Extended JuliaX0(int col, int w) {
+  return Extended(col) / (Extended(w) * 0.25L) + (-2.0L);
+}
+inline Extended JuliaY0(int row, int h) {
+  return 2.0L - Extended(row) / (Extended(h) * 0.25L);
+}
+
+}  // namespace kd
