@@ -10,6 +10,9 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
+echo "== layering"
+scripts/check-includes.sh
+
 echo "== build"
 cmake -S . -B build -DKD_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"

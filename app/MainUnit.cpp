@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "ColumnDrawing.h"
 #include "ColumnJob.h"
 #include "Drawing.h"
 #include "Icon.h"
@@ -88,20 +89,10 @@ void DrawMandelbrot(TMainForm& f) {
                         &stop);
       },
       DrawingWorkers(), Application->Waker());
-  for (int x = -halfW; x < halfW; ++x) {
-    Application->ProcessMessages();
-    const Colour* column = nullptr;
-    if (!Application->Terminated()) {
-      f.Gauge->SetProgress(x + halfW);
-      column = Application->AwaitColumn(job, x + halfW);
-    }
-    if (!column) {  // the program is ending: no picture, no more columns
-      f.Gauge->SetProgress(0);
-      return;
-    }
-    bitmap.SetColumn(x + halfW, column, 2 * halfH);
-  }
+  const bool drawn =
+      DrawColumns(bitmap, 2 * halfW, 2 * halfH, f.Gauge, [&](int i) { return job.Get(i); });
   f.Gauge->SetProgress(0);
+  if (!drawn) return;  // the program is ending: no picture
   f.Image->SetPicture(bitmap);
   PlaceZoomBox(f.ZoomBox, halfW, halfH);
 }
@@ -291,6 +282,9 @@ void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
     try {
       JuliaRe = PointRe(MainView, X, Image->width());
       JuliaIm = PointIm(MainView, Y, Image->height());
+      // The main window takes no input while the Julia window is open, so
+      // these hold for the whole of its drawing.
+      JuliaForm->SetPoint(JuliaRe, JuliaIm, Status->PanelText(0), SelectedChannelOrder(*this));
       JuliaForm->ShowModal();
     } catch (...) {
       delete JuliaForm;

@@ -79,15 +79,6 @@ std::function<void()> TApplication::Waker() const {
   return [dispatcher] { dispatcher->wakeUp(); };
 }
 
-const Colour* TApplication::AwaitColumn(ColumnJob& job, int column) {
-  for (;;) {
-    if (const Colour* c = job.Get(column)) return c;
-    // The window keeps painting and answering while a slow column is computed.
-    WaitForMessages();
-    if (terminated_) return nullptr;
-  }
-}
-
 void TApplication::Terminate() {
   terminated_ = true;
   // Only the loops we run are left: quitting the application object would also

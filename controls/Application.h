@@ -6,7 +6,6 @@
 #include <functional>
 #include <vector>
 
-#include "ColumnJob.h"
 #include "Events.h"
 
 namespace kd {
@@ -46,9 +45,6 @@ class TApplication : public QApplication {
   void WaitForMessages();
   // A function that any thread may call to end a WaitForMessages early.
   std::function<void()> Waker() const;
-  // The column of a job, running messages while it is not ready yet; nullptr when
-  // the program was asked to end meanwhile.
-  const Colour* AwaitColumn(ColumnJob& job, int column);
   void Terminate();
   // Runs a nested loop (a modal window's) until it is quit or the program ends.
   void RunModalLoop(QEventLoop& loop);

@@ -1,6 +1,7 @@
 #include "JuliaDrawing.h"
 
 #include "Application.h"
+#include "ColumnDrawing.h"
 #include "ColumnJob.h"
 
 namespace kd {
@@ -24,17 +25,8 @@ void DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder o
         JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, out);
       },
       gauge ? DrawingWorkers() : 0, Application->Waker());
-  for (int col = 0; col <= w; ++col) {
-    if (gauge) {
-      Application->ProcessMessages();
-      if (Application->Terminated()) break;
-      gauge->SetProgress(col);
-    }
-    const Colour* column = Application->AwaitColumn(job, col);
-    if (!column) break;
-    bitmap.SetColumn(col, column, h + 1);
-  }
-  if (!Application->Terminated()) target->SetPicture(bitmap);
+  if (DrawColumns(bitmap, w + 1, h + 1, gauge, [&](int col) { return job.Get(col); }))
+    target->SetPicture(bitmap);
   if (gauge) gauge->SetProgress(0);
 }
 

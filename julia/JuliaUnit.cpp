@@ -1,7 +1,6 @@
 #include "JuliaUnit.h"
 
 #include "JuliaDrawing.h"
-#include "MainUnit.h"
 
 namespace kd {
 
@@ -39,12 +38,19 @@ void TJuliaForm::CloseBtnClick(TObject*) {
   Close();
 }
 
+void TJuliaForm::SetPoint(Extended re, Extended im, const QString& text, ChannelOrder order) {
+  re_ = re;
+  im_ = im;
+  text_ = text;
+  order_ = order;
+}
+
 void TJuliaForm::FormShow(TObject*) {
-  SetCaption(MainForm->Status->PanelText(0) + QStringLiteral(" noktası için Julia"));
+  SetCaption(text_ + QStringLiteral(" noktası için Julia"));
 }
 
 void TJuliaForm::FormActivate(TObject*) {
-  DrawJuliaPicture(Image, JuliaRe, JuliaIm, SelectedChannelOrder(*MainForm), kDetail, Gauge);
+  DrawJuliaPicture(Image, re_, im_, order_, kDetail, Gauge);
 }
 
 }  // namespace kd

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "Colours.h"
+#include "Extended.h"
 #include "Controls.h"
 #include "Form.h"
 
@@ -19,6 +21,15 @@ class TJuliaForm : public TForm {
   void CloseBtnClick(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormActivate(TObject* Sender);
+
+  // What the window shows, given by its opener before it is shown: the
+  // parameter c, the text that names it in the caption, the channel order.
+  void SetPoint(Extended re, Extended im, const QString& text, ChannelOrder order);
+
+ private:
+  Extended re_ = 0, im_ = 0;
+  QString text_;
+  ChannelOrder order_ = ChannelOrder::RedGreenBlue;
 };
 
 extern TJuliaForm* JuliaForm;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+#include "Controls.h"
+
+namespace kd {
+
+// Draws a picture into bitmap column by column, from columns that other
+// threads may still be computing: column(i) gives column i (length colours
+// from the top) once it is ready, else nullptr, and is asked again after the
+// pending messages have run. With a gauge, the pending messages run before
+// each column and the gauge follows the columns; without one nothing else runs
+// meanwhile. False, with the picture unfinished, when the program is asked to
+// end.
+bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge,
+                 const std::function<const Colour*(int)>& column);
+
+}  // namespace kd
