@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds into build/ and runs the whole test suite: once plainly, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the real program under Xvfb.
+# Builds and runs the whole test suite with the configurations of
+# CMakePresets.json: once plainly, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, once under ThreadSanitizer, then the real program
+# under Xvfb, bare and under a window manager.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -10,25 +12,19 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
-echo "== layering"
+echo "== layering and packaging files"
 scripts/check-includes.sh
+desktop-file-validate packaging/kiviosa-dodidu.desktop
+# Without a domain of its own the program keeps the desktop file's name as its id.
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
+  packaging/kiviosa-dodidu.metainfo.xml
 
-echo "== build"
-cmake -S . -B build -DKD_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
-echo "== tests"
-ctest --test-dir build --output-on-failure -j"$jobs"
-
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -DKD_WERROR=ON -DKD_SANITIZE=address,undefined >/dev/null
-cmake --build build/asan -j"$jobs"
-ctest --test-dir build/asan --output-on-failure -j"$jobs"
-
-echo "== the threaded tests under ThreadSanitizer"
-threaded=(test_parallel test_mainform test_julia)
-cmake -S . -B build/tsan -DKD_WERROR=ON -DKD_SANITIZE=thread >/dev/null
-cmake --build build/tsan -j"$jobs" --target "${threaded[@]}"
-ctest --test-dir build/tsan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${threaded[*]}"))\$"
+for preset in release asan tsan; do
+  echo "== $preset: build and tests"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  ctest --preset "$preset" -j"$jobs"
+done
 
 echo "== the program on a real X server"
 tests/smoke.sh build/app/kiviosa-dodidu

@@ -1,19 +1,22 @@
 #include "Icon.h"
 
+#include <vector>
+
 #include "Drawing.h"
 
 namespace kd {
 
-QImage AppIcon() {
-  constexpr int kSize = 32;
-  QImage icon(kSize, kSize, QImage::Format_RGB888);
-  const View view{-0.6L, 0.0L, 12.0L};
+QImage AppIcon(int size) {
+  QImage icon(size, size, QImage::Format_RGB888);
+  const View view{-0.6L, 0.0L, Extended(12 * size) / 32};
   const Extended threshold = EscapeThreshold();
-  Colour column[kSize];
-  for (int x = -kSize / 2; x < kSize / 2; ++x) {
-    MandelbrotColumn(view, x, kSize / 2, 40, threshold, ChannelOrder::RedGreenBlue, column);
-    for (int y = 0; y < kSize; ++y)
-      icon.setPixel(x + kSize / 2, y, qRgb(Red(column[y]), Green(column[y]), Blue(column[y])));
+  std::vector<Colour> column(static_cast<std::size_t>(size));
+  for (int x = -size / 2; x < size / 2; ++x) {
+    MandelbrotColumn(view, x, size / 2, 40, threshold, ChannelOrder::RedGreenBlue, column.data());
+    for (int y = 0; y < size; ++y) {
+      const Colour c = column[std::size_t(y)];
+      icon.setPixel(x + size / 2, y, qRgb(Red(c), Green(c), Blue(c)));
+    }
   }
   return icon;
 }

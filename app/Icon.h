@@ -4,7 +4,8 @@
 
 namespace kd {
 
-// The application icon: 32 by 32 pixels, 24-bit colour.
-QImage AppIcon();
+// The application icon, size by size pixels, 24-bit colour: the same part of
+// the set at every size. The window's own is 32 by 32.
+QImage AppIcon(int size = 32);
 
 }  // namespace kd

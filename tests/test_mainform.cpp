@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ColumnJob.h"
+#include "Icon.h"
 #include "MainFixture.h"
 #include "TestMain.h"
 
@@ -73,6 +74,27 @@ class TestMainForm : public QObject {
     QCOMPARE(f->Gauge->Progress(), 0);
     for (QWidget* w : SevenControls(f))
       QVERIFY(w->isEnabled());
+  }
+
+  void iconFilesAreTheRenderersPicture_data() {
+    QTest::addColumn<int>("size");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+      QTest::addRow("%d", size) << size;
+  }
+  void iconFilesAreTheRenderersPicture() {
+    // The installed files come from scripts/make-icons.sh; the window's icon
+    // is drawn at run time, and both must be the same picture.
+    QFETCH(int, size);
+    const QString path = QStringLiteral(KD_SOURCE_DIR
+                                        "/packaging/icons/hicolor/%1x%1/apps/"
+                                        "kiviosa-dodidu.png")
+                             .arg(size);
+    const QImage file(path);
+    QVERIFY2(!file.isNull(), qPrintable(path));
+    QCOMPARE(file.convertToFormat(QImage::Format_RGB888), AppIcon(size));
+    if (size == 32)
+      QCOMPARE(f->windowIcon().pixmap(32).toImage().convertToFormat(QImage::Format_RGB888),
+               AppIcon(32));
   }
 
   void laterActivationsDoNotRedraw() {
