@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "Colours.h"
-#include "Extended.h"
 #include "Controls.h"
+#include "Extended.h"
 #include "Form.h"
 
 namespace kd {
