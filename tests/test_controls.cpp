@@ -11,6 +11,19 @@
 using namespace kd;
 
 namespace {
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter(QWidget* w, int* count) : count_(count) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++*count_;
+    return false;
+  }
+
+ private:
+  int* count_;
+};
+
 void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                Qt::MouseButtons held) {
   QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
@@ -75,7 +88,7 @@ class TestControls : public QObject {
     QCOMPARE(edit.InnerEdit->text(), QStringLiteral("3x"));
   }
 
-  void gaugeRepaintsOnlyWhenBarMoves() {
+  void gaugeShowsItsProgressAsABar() {
     TGauge g;
     g.resize(401, 17);
     g.SetMinValue(0);
@@ -85,6 +98,29 @@ class TestControls : public QObject {
     const QImage img = g.grab().toImage();
     QCOMPARE(img.pixel(100, 8), g.palette().color(QPalette::Highlight).rgb());
     QCOMPARE(img.pixel(300, 8), QColor(Qt::white).rgb());
+  }
+
+  void gaugeRepaintsOnlyWhenBarMoves() {
+    // 99 pixels of bar for 400 values: most steps leave the bar where it is.
+    TGauge g;
+    g.resize(101, 17);
+    g.SetMaxValue(399);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    int paints = 0;
+    PaintCounter counter(&g, &paints);
+    for (int v = 1; v <= 4; ++v) {  // all within the first pixel
+      g.SetProgress(v);
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(g.Progress(), 4);
+    QCOMPARE(paints, 0);
+    // Many moves before the window gets to paint come out as one painting.
+    for (int v = 8; v <= 399; v += 8)
+      g.SetProgress(v);
+    QTRY_COMPARE(paints, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 1);
   }
 
   void bitmapIgnoresPixelsOutside() {

@@ -145,32 +145,7 @@ class TestMainForm : public QObject {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    const QMap<QString, QWidget*> controls{{"Gauge", f->Gauge},
-                                           {"Bevel1", f->Bevel1},
-                                           {"Bevel2", f->Bevel2},
-                                           {"DrawBtn", f->DrawBtn},
-                                           {"ExitBtn", f->ExitBtn},
-                                           {"Panel", f->Panel},
-                                           {"Image", f->Image},
-                                           {"ZoomBox", f->ZoomBox},
-                                           {"Box", f->Box},
-                                           {"RadioButton1", f->RadioButton1},
-                                           {"RadioButton2", f->RadioButton2},
-                                           {"RadioButton3", f->RadioButton3},
-                                           {"PageControl", f->PageControl},
-                                           {"Label1", f->Label1},
-                                           {"Label2", f->Label2},
-                                           {"Label3", f->Label3},
-                                           {"EditBox", f->EditBox},
-                                           {"ZoomOutBtn", f->ZoomOutBtn},
-                                           {"ZoomEdit", f->ZoomEdit},
-                                           {"UpDown", f->UpDown},
-                                           {"ZoomLbl", f->ZoomLbl},
-                                           {"NormalBtn", f->NormalBtn},
-                                           {"Label4", f->Label4},
-                                           {"JuliaImg", f->JuliaImg},
-                                           {"Status", f->Status}};
-    QWidget* w = controls.value(name);
+    QWidget* w = f->findChild<QWidget*>(name);
     QVERIFY(w);
     QCOMPARE(w->geometry(), geometry);
     QString shown;
@@ -365,26 +340,6 @@ class TestMainForm : public QObject {
     f->Image->resize(400, 320);
     f->DrawBtn->click();
     QCOMPARE(f->Image->PictureChanges(), 2);
-  }
-
-  void exitDuringDrawingEndsIt() {
-    f->EditBox->InnerEdit->setText("$7FFFFFFF");
-    int columnsSeen = 0;
-    QTimer probe;
-    probe.setInterval(0);
-    connect(&probe, &QTimer::timeout, [&] {
-      if (++columnsSeen == 3) f->ExitBtn->click();
-    });
-    probe.start();
-    QElapsedTimer t;
-    t.start();
-    f->DrawBtnClick(nullptr);
-    probe.stop();
-    QVERIFY(Application->Terminated());
-    QVERIFY(columnsSeen <= 4);
-    QVERIFY(t.elapsed() < 10000);
-    QCOMPARE(f->Image->PictureChanges(), 1);  // the old picture stays
-    QCOMPARE(f->Gauge->Progress(), 0);
   }
 };
 

@@ -170,18 +170,44 @@ class TestParallel : public QObject {
     QVERIFY(std::all_of(column.begin(), column.end(), [](Colour c) { return c == 0xABCDEFu; }));
   }
 
-  void exitDuringParallelDrawing() {
+  void exitDuringALongDrawing_data() {
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<QString>("by");  // how the user asks to end
+    for (int workers : {0, 1, kCores})
+      for (const char* by : {"Çık", "Esc", "close box"})
+        QTest::addRow("%d workers, %s", workers, by) << workers << QString::fromUtf8(by);
+  }
+  void exitDuringALongDrawing() {
     // The initial view at the largest limit: from column 50 on, the real axis
     // left of -1.4 is bounded but chaotic and never repeats, so those pixels
     // run two billion steps each unless stopped. Up to column 40 all escape.
+    QFETCH(int, workers);
+    QFETCH(QString, by);
     TMainForm* f = StartMainForm();
-    SetDrawingWorkers(kCores);
+    SetDrawingWorkers(workers);
     f->EditBox->InnerEdit->setText("$7FFFFFFF");
-    const auto probe = OnceAtColumn(f, 40, [f] { f->ExitBtn->click(); });
+    int furthest = 0, requested = -1;  // the last column the window started, and at the request
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] { furthest = std::max(furthest, f->Gauge->Progress()); });
+    watch.start();
+    const auto probe = OnceAtColumn(f, 40, [&] {
+      furthest = requested = f->Gauge->Progress();
+      if (by == "Esc")
+        QTest::keyClick(f, Qt::Key_Escape);
+      else if (by == "close box")
+        f->close();
+      else
+        f->ExitBtn->click();
+    });
     f->DrawBtnClick(nullptr);
+    watch.stop();
+    SetDrawingWorkers(kCores);
     QVERIFY(Application->Terminated());
-    QVERIFY(f->Gauge->Progress() == 0);
-    QCOMPARE(f->Image->PictureChanges(), 1);
+    QVERIFY(requested >= 40);
+    QCOMPARE(furthest, requested);  // no column started after the request
+    QCOMPARE(f->Gauge->Progress(), 0);
+    QCOMPARE(f->Image->PictureChanges(), 1);  // the old picture stays
     for (QWidget* w : {(QWidget*)f->DrawBtn, (QWidget*)f->Box, (QWidget*)f->RadioButton1})
       QVERIFY(w->isEnabled());
     StopMainForm();

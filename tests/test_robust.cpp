@@ -388,16 +388,6 @@ class TestRobust : public QObject {
     QVERIFY(errors.isEmpty());
   }
 
-  void longLimitStillEndsAtOnce() {
-    f->EditBox->InnerEdit->setText("$7FFFFFFF");
-    QTimer::singleShot(200, [this] { QTest::keyClick(f, Qt::Key_Escape); });
-    QElapsedTimer t;
-    t.start();
-    f->DrawBtn->click();
-    QVERIFY(Application->Terminated());
-    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
-  }
-
   void scaleStaysPositiveAndFinite() {
     f->EditBox->InnerEdit->setText("8");
     f->PageControl->setCurrentWidget(f->TabSheet1);
