@@ -7,6 +7,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 
+#include "LimitTexts.h"
 #include "MainFixture.h"
 #include "NumberText.h"
 #include "Real48.h"
@@ -348,32 +349,7 @@ class TestRobust : public QObject {
     QVERIFY(monkey.nestedActions > 50);
   }
 
-  void hostileLimitTexts_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("limit");
-    QTest::newRow("empty") << "" << 10;
-    QTest::newRow("spaces only") << "    " << 10;
-    QTest::newRow("tabs") << "\t\t" << 10;
-    QTest::newRow("lone sign") << "-" << 10;
-    QTest::newRow("+-5") << "+-5" << 10;
-    QTest::newRow("--5") << "--5" << 10;
-    QTest::newRow("2147483647") << "2147483647" << 2147483647;
-    QTest::newRow("2147483648") << "2147483648" << 10;
-    QTest::newRow("-2147483648") << "-2147483648" << 10;
-    QTest::newRow("$FFFFFFFF") << "$FFFFFFFF" << 8;
-    QTest::newRow("$100000000") << "$100000000" << 10;
-    QTest::newRow("$") << "$" << 10;
-    QTest::newRow("0x10") << "0x10" << 10;
-    QTest::newRow("arabic-indic") << QStringLiteral("٢٥٠") << 10;
-    QTest::newRow("full-width") << QStringLiteral("２５０") << 10;
-    QTest::newRow("NUL inside") << QString::fromUtf8(
-                                       "25\0"
-                                       "0",
-                                       4)
-                                << 10;
-    QTest::newRow("100000 characters") << QString(100000, '7') << 10;
-    QTest::newRow("100000 zeros then 12") << QString(99998, '0') + "12" << 12;
-  }
+  void hostileLimitTexts_data() { LimitTextRows(); }
   void hostileLimitTexts() {
     QFETCH(QString, text);
     QFETCH(int, limit);
