@@ -124,6 +124,7 @@ void TGauge::SetProgress(int v) {
   const int before = FilledWidth();
   progress_ = v;
   if (FilledWidth() != before) Repaint();
+  emit progressChanged(v);
 }
 
 void TGauge::paintEvent(QPaintEvent*) {

@@ -62,6 +62,7 @@ class TBevel : public QWidget {
 // takes every value it is given; the screen follows at most once a frame, so a
 // drawing that sets it per column does not spend its time repainting the bar.
 class TGauge : public QWidget {
+  Q_OBJECT
  public:
   explicit TGauge(QWidget* parent = nullptr);
   static constexpr int kFrameMs = 16;
@@ -71,6 +72,10 @@ class TGauge : public QWidget {
   void SetMinValue(int v);
   void SetMaxValue(int v);
   void SetProgress(int v);
+
+ signals:
+  // Every new position, at once (a drawing moves it once a column).
+  void progressChanged(int progress);
 
  protected:
   void paintEvent(QPaintEvent*) override;

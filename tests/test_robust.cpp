@@ -1,12 +1,14 @@
 // Whatever a user does, in any order and in the middle of drawings: random use
 // with invariants, hostile limit texts, property checks of the pure pieces
 // against independent oracles, and a long session.
+#include <QPointer>
 #include <QTabBar>
 #include <random>
 // GCC 12 warns inside <regex> when building with sanitizers (a false positive).
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 
+#include "ColumnJob.h"
 #include "LimitTexts.h"
 #include "MainFixture.h"
 #include "NumberText.h"
@@ -50,24 +52,44 @@ QString Invariants(TMainForm* f, bool idle) {
   return {};
 }
 
+// Tells when a Julia window is shown, before its drawing starts.
+class ShowWatch : public QObject {
+ public:
+  std::function<void(TJuliaForm*)> shown;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* j = dynamic_cast<TJuliaForm*>(o); j && shown) shown(j);
+    return false;
+  }
+};
+
 // A user at the mouse and keyboard, through the window system (so modality,
 // grabs and disabled controls apply as they do for real input).
 class Monkey {
  public:
   Monkey(TMainForm* form, quint32 seed) : f(form), rng(seed) {
-    nested.setInterval(0);
-    QObject::connect(&nested, &QTimer::timeout, [this] { Nested(); });
-    nested.start();
-    // A timer does not fire again while its own handler runs, so a Julia window
-    // opened from a nested action is closed by a timer of its own.
-    closer.setInterval(3);
+    // Actions inside handlers come between the columns of drawings, so a seed
+    // replays the same actions whatever the machine's speed.
+    QObject::connect(f->Gauge, &TGauge::progressChanged, [this] { Nested(); });
+    qApp->installEventFilter(&julia);
+    julia.shown = [this](TJuliaForm* j) {
+      QObject::connect(j->Gauge, &TGauge::progressChanged, [this] { Nested(); });
+    };
+    // A Julia window is closed as soon as it is drawn and waits for the user.
+    closer.setInterval(0);
     QObject::connect(&closer, &QTimer::timeout, [this] {
-      TJuliaForm* julia = JuliaForm;
-      if (julia && julia->IsModalShowing() && !julia->Image->Picture().isNull() && Chance(10))
-        CloseJulia(julia);
+      TJuliaForm* j = JuliaForm;
+      if (!j || !j->IsModalShowing() || j->Image->Picture().isNull()) return;
+      if (j == closing) {
+        j->close();  // the chosen way did not reach it (no focus yet, say)
+        return;
+      }
+      closing = j;
+      CloseJulia(j);
     });
     closer.start();
   }
+  ~Monkey() { qApp->removeEventFilter(&julia); }
 
   // One action at the top level, then the invariants of an idle program.
   QString Step() {
@@ -84,12 +106,18 @@ class Monkey {
 
   TMainForm* f;
   std::mt19937 rng;
-  QTimer nested, closer;
+  QTimer closer;
+  QPointer<TJuliaForm> closing;  // the window being closed, until it is gone
   int depth = 0, actions = 0, nestedActions = 0, exits = 0, juliaWindows = 0;
+  quint64 trace = 14695981039346656037ULL;
   QString nestedFailure;
 
  private:
-  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  int Pick(int n) {
+    const int v = std::uniform_int_distribution<int>(0, n - 1)(rng);
+    trace = trace * 1099511628211ULL ^ quint64(v);  // every choice, in order
+    return v;
+  }
   bool Chance(int percent) { return Pick(100) < percent; }
 
   // Actions delivered while a handler runs: between columns of a drawing, or
@@ -260,6 +288,7 @@ class Monkey {
   Qt::MouseButtons held = Qt::NoButton;
   quint64 timestamp = 0;
   bool busy = false;
+  ShowWatch julia;
 };
 
 QString U8(const std::string& s) {
@@ -347,6 +376,29 @@ class TestRobust : public QObject {
         "random use: %d actions, %d of them inside handlers, %d exits, %d presses on the Julia tab",
         monkey.actions, monkey.nestedActions, monkey.exits, monkey.juliaWindows);
     QVERIFY(monkey.nestedActions > 50);
+  }
+
+  void randomUseReplaysFromItsSeed() {
+    // The same seed makes the same choices at the same moments: the actions
+    // inside handlers hang on columns, never on the clock or the workers.
+    QList<quint64> traces;
+    QList<int> actions;
+    for (int workers : {DrawingWorkers(), 1}) {
+      const int before = DrawingWorkers();
+      SetDrawingWorkers(workers);
+      StopMainForm();
+      f = StartMainForm();
+      Application->ErrorBox = [this](const QString&, const QString& text) { errors << text; };
+      f->EditBox->InnerEdit->setText("25");
+      Monkey monkey(f, 7);
+      for (int i = 0; i < 150; ++i)
+        QVERIFY(monkey.Step().isEmpty());
+      traces << monkey.trace;
+      actions << monkey.actions;
+      SetDrawingWorkers(before);
+    }
+    QCOMPARE(actions[1], actions[0]);
+    QCOMPARE(traces[1], traces[0]);
   }
 
   void hostileLimitTexts_data() { LimitTextRows(); }
