@@ -8,6 +8,8 @@
 using namespace kd;
 using namespace kdtest;
 
+Q_DECLARE_METATYPE(kd::View)
+
 class TestZoom : public QObject {
   Q_OBJECT
   TMainForm* f = nullptr;
@@ -41,42 +43,56 @@ class TestZoom : public QObject {
     QCOMPARE(f->ZoomBox->geometry(), QRect(201, 121, 199, 159));
   }
 
-  void releaseZoomsInAndZoomOutKeepsCentre() {
+  void zoomLandsOnTheRelease_data() {
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<View>("view");  // the view afterwards
+    QTest::addColumn<QString>("total");
+    const int left = Qt::LeftButton;
+    QTest::newRow("up and right") << QPoint(300, 80) << left << 2 << View{0.5L, -0.8L, 200.0L}
+                                  << "2x";
+    QTest::newRow("on the centre")
+        << QPoint(200, 160) << left << 2 << View{-0.5L, 0.0L, 200.0L} << "2x";
+    QTest::newRow("factor 1 moves only")
+        << QPoint(300, 200) << left << 1 << View{0.5L, 0.4L, 100.0L} << "1x";
+    QTest::newRow("factor 16") << QPoint(0, 319) << left << 16 << View{-2.5L, 1.59L, 1600.0L}
+                               << "16x";
+    QTest::newRow("right button") << QPoint(300, 80) << int(Qt::RightButton) << 2
+                                  << View{0.5L, -0.8L, 200.0L} << "2x";
+    QTest::newRow("middle button")
+        << QPoint(300, 80) << int(Qt::MiddleButton) << 2 << View{0.5L, -0.8L, 200.0L} << "2x";
+  }
+  void zoomLandsOnTheRelease() {
+    QFETCH(QPoint, release);
+    QFETCH(int, button);
+    QFETCH(int, factor);
+    QFETCH(View, view);
+    QFETCH(QString, total);
     ZoomTab();
+    SetFactor(factor);
     const int before = f->Image->PictureChanges();
-    ZoomIn(300, 80);
+    ZoomIn(release.x(), release.y(), Qt::MouseButton(button));
     QVERIFY(f->ZoomBox->isHidden());
-    QCOMPARE(CenterRe, 0.5L);
-    QCOMPARE(CenterIm, -0.8L);
-    QCOMPARE(PixelScale, 200.0L);
-    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("2x"));
+    QCOMPARE(CenterRe, view.centerRe);
+    QCOMPARE(CenterIm, view.centerIm);
+    QCOMPARE(PixelScale, view.pixelScale);
+    QCOMPARE(f->ZoomLbl->text(), total);
     QCOMPARE(f->Image->PictureChanges(), before + 1);  // one whole drawing
-    QCOMPARE(f->Image->Picture(),
-             ReferenceMandelbrot({0.5L, -0.8L, 200.0L}, 8, ChannelOrder::RedGreenBlue));
+    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(view, 8, ChannelOrder::RedGreenBlue));
+  }
+
+  void zoomOutKeepsCentre() {
+    ZoomTab();
+    ZoomIn(300, 80);
+    const int before = f->Image->PictureChanges();
     f->ZoomOutBtn->click();
     QCOMPARE(PixelScale, 100.0L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
     QCOMPARE(CenterRe, 0.5L);
     QCOMPARE(CenterIm, -0.8L);
-    QCOMPARE(f->Image->PictureChanges(), before + 2);
-  }
-
-  void releaseAtCentreOnlyScales() {
-    ZoomTab();
-    ZoomIn(200, 160);
-    QCOMPARE(CenterRe, -0.5L);
-    QCOMPARE(CenterIm, 0.0L);
-    QCOMPARE(PixelScale, 200.0L);
-  }
-
-  void factorOneMovesOnly() {
-    ZoomTab();
+    QCOMPARE(f->Image->PictureChanges(), before + 1);
     SetFactor(1);
-    ZoomIn(300, 200);
-    QCOMPARE(CenterRe, 0.5L);
-    QCOMPARE(CenterIm, 0.4L);
-    QCOMPARE(PixelScale, 100.0L);
-    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
     f->ZoomOutBtn->click();
     QCOMPARE(PixelScale, 100.0L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
@@ -219,20 +235,6 @@ class TestZoom : public QObject {
     Release(f->Box, -50, 160);
     QCOMPARE(CenterRe, Extended(-250) / 100.0L + -0.5L);
     QCOMPARE(CenterIm, 0.0L);
-    QCOMPARE(PixelScale, 200.0L);
-  }
-
-  void anyButtonZooms_data() {
-    QTest::addColumn<int>("button");
-    QTest::newRow("right") << int(Qt::RightButton);
-    QTest::newRow("middle") << int(Qt::MiddleButton);
-  }
-  void anyButtonZooms() {
-    QFETCH(int, button);
-    ZoomTab();
-    ZoomIn(300, 80, Qt::MouseButton(button));
-    QCOMPARE(CenterRe, 0.5L);
-    QCOMPARE(CenterIm, -0.8L);
     QCOMPARE(PixelScale, 200.0L);
   }
 
