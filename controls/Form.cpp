@@ -52,6 +52,8 @@ void TForm::FocusFirstControl() {
 }
 
 void TForm::ShowAndActivate() {
+  for (QPushButton* b : findChildren<QPushButton*>())
+    b->installEventFilter(this);
   Fire(OnShow, this);
   if (!focusWidget()) FocusFirstControl();
   CentreOnScreen();
@@ -105,9 +107,9 @@ void TForm::Close() {
 void TForm::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    // A focused button takes Enter itself; elsewhere the default button does.
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    QPushButton* target = focused ? focused : defaultButton_;
+    // A button the user focused takes Enter itself; elsewhere the default button does.
+    QPushButton* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* target = focused && focused == enterButton_ ? focused : defaultButton_;
     if (target && target->isEnabled() && target->isVisible()) {
       target->click();
       return;
@@ -119,6 +121,21 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     }
   }
   QWidget::keyPressEvent(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<QPushButton*>(watched);
+  if (button && event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+    if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason ||
+        why == Qt::ShortcutFocusReason)
+      enterButton_ = button;
+  } else if (button && event->type() == QEvent::MouseButtonPress) {
+    enterButton_ = button;  // a click on a button that already has the focus
+  } else if (button && event->type() == QEvent::EnabledChange && !button->isEnabled()) {
+    if (enterButton_ == button) enterButton_ = nullptr;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

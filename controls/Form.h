@@ -53,6 +53,7 @@ class TForm : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -61,6 +62,9 @@ class TForm : public QWidget {
   void ShowAndActivate();
 
   QPushButton* defaultButton_ = nullptr;
+  // The push button the user focused by Tab or click and that has not been
+  // disabled since: Enter clicks it instead of the default button.
+  QPointer<QPushButton> enterButton_;
   QPushButton* cancelButton_ = nullptr;
   bool activated_ = false;
   bool modalShowing_ = false;

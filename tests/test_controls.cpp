@@ -271,16 +271,26 @@ class TestControls : public QObject {
     BindClick(def, [&](TObject*) { log << "def"; });
     BindClick(other, [&](TObject*) { log << "other"; });
     BindClick(cancel, [&](TObject*) { log << "cancel"; });
-    form.show();
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, Qt::Key_Escape);
-    other->setFocus();
+    // A button the user moved to takes Enter itself...
+    other->setFocus(Qt::TabFocusReason);
     QTest::keyClick(other, Qt::Key_Enter);
+    // ...until it is disabled: given the focus back after that, it leaves
+    // Enter to the default button again.
+    other->setEnabled(false);
+    other->setEnabled(true);
+    other->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(other, Qt::Key_Return);
+    QTest::mouseClick(other, Qt::LeftButton);  // the user clicks it again
+    QTest::keyClick(other, Qt::Key_Return);
     def->setEnabled(false);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(log, QStringList({"def", "cancel", "other"}));
+    QCOMPARE(log, QStringList({"def", "cancel", "other", "def", "other", "other"}));
   }
 
   void modalShowingDropsEarlyClose() {

@@ -59,11 +59,16 @@ class TestKeyboard : public QObject {
     QCOMPARE(f->Image->PictureChanges(), pictures);
     // The focus is where the tab order or the click put it, whatever drew since.
     const QString focused = clicked.isEmpty() ? "RadioButton1" : clicked;
+    // The clicked button was disabled by its drawing, so Enter draws: it does
+    // not click that button again (the view stays).
+    const View view = MainView;
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return}) {
       QVERIFY(QApplication::focusWidget());
       QCOMPARE(QApplication::focusWidget()->objectName(), focused);
       QVERIFY(KeyToFocus(key));
       QCOMPARE(f->Image->PictureChanges(), ++pictures);
+      QCOMPARE(PixelScale, view.pixelScale);
+      QCOMPARE(CenterRe, view.centerRe);
     }
     QVERIFY(!Application->Terminated());
   }
@@ -76,6 +81,18 @@ class TestKeyboard : public QObject {
     // A button the user has focused takes Enter itself: this one ends the program.
     QVERIFY(KeyToFocus(Qt::Key_Return));
     QVERIFY(Application->Terminated());
+  }
+
+  void enterClicksAButtonTheUserMovedTo() {
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    f->ZoomOutBtn->setFocus(Qt::TabFocusReason);
+    QVERIFY(KeyToFocus(Qt::Key_Return));
+    QCOMPARE(PixelScale, 50.0L);  // zoomed out, and drawn
+    QCOMPARE(f->Image->PictureChanges(), 2);
+    // Disabled by that drawing: the next Enter draws again.
+    QVERIFY(KeyToFocus(Qt::Key_Return));
+    QCOMPARE(PixelScale, 50.0L);
+    QCOMPARE(f->Image->PictureChanges(), 3);
   }
 
   void keysDuringADrawingNeverQuit_data() {
