@@ -371,6 +371,15 @@ void TMainForm::JuliaImgClick(TObject*) {
   DrawJulia(0, 0);
 }
 
+TMainForm* ShowMainWindow(TApplication& app) {
+  auto* form = new TMainForm();
+  MainForm = form;
+  app.SetMainForm(form);
+  form->DoCreate();
+  form->Show();
+  return form;
+}
+
 void StartProgram(TApplication& app) {
   app.Initialize();
   app.SetTitle(QStringLiteral("Kiviosa dodidu"));

@@ -85,6 +85,10 @@ ChannelOrder SelectedChannelOrder(const TMainForm& form);
 // The user's decimal separator, as the readouts use it.
 char16_t DecimalSeparator();
 
+// The main window made and shown as start-up does (its creation event and the
+// first drawing included) and set as MainForm; the caller owns it.
+TMainForm* ShowMainWindow(TApplication& app);
+
 // Program entry: title, the two windows, the message loop.
 void StartProgram(TApplication& app);
 

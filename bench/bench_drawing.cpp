@@ -75,11 +75,7 @@ int main(int argc, char** argv) {
   CompareRenderer("default view, N = 250", initial, 250);
   CompareRenderer("deep view, N = 5000", deep, 5000);
 
-  auto* form = new TMainForm();
-  MainForm = form;
-  app.SetMainForm(form);
-  form->DoCreate();
-  form->Show();
+  TMainForm* form = ShowMainWindow(app);
 
   // The cost of pumping, gauge and pixel setting shows on the window's own thread.
   const int cores = DrawingWorkers();

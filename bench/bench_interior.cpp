@@ -70,11 +70,7 @@ int main(int argc, char** argv) {
         plain, ours, plain / ours);
   }
 
-  auto* form = new TMainForm();
-  MainForm = form;
-  app.SetMainForm(form);
-  form->DoCreate();
-  form->Show();
+  TMainForm* form = ShowMainWindow(app);
 
   std::printf("\nall %d cores, initial view, N = 10000000\n", cores);
   form->EditBox->InnerEdit->setText("10000000");

@@ -37,11 +37,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);
   app.SetTitle("Kiviosa dodidu");
-  auto* f = new TMainForm();
-  MainForm = f;
-  app.SetMainForm(f);
-  f->DoCreate();
-  f->Show();
+  TMainForm* f = ShowMainWindow(app);
   app.ErrorBox = [](const QString&, const QString&) {};
   std::printf("after start-up          %7ld KiB\n", ResidentKiB());
 

@@ -24,12 +24,7 @@ inline void ResetView() {
 // Creates and shows the main window the way start-up does (first drawing included).
 inline TMainForm* StartMainForm() {
   ResetView();
-  auto* form = new TMainForm();
-  MainForm = form;
-  Application->SetMainForm(form);
-  form->DoCreate();
-  form->Show();
-  return form;
+  return ShowMainWindow(*Application);
 }
 
 inline void StopMainForm() {
