@@ -112,7 +112,7 @@ ChannelOrder SelectedChannelOrder(const TMainForm& f) {
 
 TMainForm::TMainForm() {
   SetFixedClientSize(537, 379);
-  SetCaption(QStringLiteral("Kiviosa dodidu 3.5"));
+  setWindowTitle(QStringLiteral("Kiviosa dodidu 3.5"));
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(10);
   setFont(font);
@@ -250,7 +250,7 @@ void TMainForm::FormActivate(TObject*) {
 }
 
 void TMainForm::ExitBtnClick(TObject*) {
-  Close();
+  close();
 }
 
 void TMainForm::PageControlChange(TObject*) {
@@ -376,7 +376,7 @@ TMainForm* ShowMainWindow(TApplication& app) {
   MainForm = form;
   app.SetMainForm(form);
   form->DoCreate();
-  form->Show();
+  form->show();
   return form;
 }
 

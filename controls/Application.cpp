@@ -59,7 +59,7 @@ void TApplication::Adopt(TForm* form) {
 }
 
 void TApplication::Run() {
-  if (mainForm_) mainForm_->Show();
+  if (mainForm_) mainForm_->show();
   if (terminated_) return;
   inMainLoop_ = true;
   exec();

@@ -51,22 +51,24 @@ void TForm::FocusFirstControl() {
     }
 }
 
-void TForm::ShowAndActivate() {
+void TForm::setVisible(bool visible) {
+  if (!visible || isVisible() || showing_) {
+    QWidget::setVisible(visible);
+    return;
+  }
+  showing_ = true;
   for (QPushButton* b : findChildren<QPushButton*>())
     b->installEventFilter(this);
   Fire(OnShow, this);
   if (!focusWidget()) FocusFirstControl();
   CentreOnScreen();
-  show();
+  QWidget::setVisible(true);
   activateWindow();
+  showing_ = false;
   if (!activated_) {
     activated_ = true;
     Fire(OnActivate, this);
   }
-}
-
-void TForm::Show() {
-  ShowAndActivate();
 }
 
 int TForm::ShowModal() {
@@ -76,7 +78,7 @@ int TForm::ShowModal() {
   if (!previous && parentWidget()) previous = parentWidget()->window();
   setWindowModality(Qt::ApplicationModal);
   modalShowing_ = true;
-  ShowAndActivate();
+  show();
   // A close asked for before the loop starts (during the activation's drawing)
   // is dropped here, as a modal showing does.
   modalResult_ = mrNone;
@@ -94,14 +96,6 @@ int TForm::ShowModal() {
 void TForm::SetModalResult(int result) {
   modalResult_ = result;
   if (modalLoop_ && result != mrNone) modalLoop_->quit();
-}
-
-void TForm::Close() {
-  if (modalShowing_) {
-    SetModalResult(mrCancel);
-    return;
-  }
-  close();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

@@ -30,9 +30,6 @@ class TForm : public QWidget {
 
   void DoCreate() { Fire(OnCreate, this); }
 
-  void SetCaption(const QString& caption) { setWindowTitle(caption); }
-  QString Caption() const { return windowTitle(); }
-
   // Single fixed border, system menu and minimise only, client area w by h.
   void SetFixedClientSize(int w, int h);
 
@@ -42,10 +39,10 @@ class TForm : public QWidget {
   // Clicking the button sets the form's modal result before its own handler runs.
   void SetButtonModalResult(QPushButton* button, int result);
 
-  void Show();
+  // Showing raises the shown event each time, then the activation once.
+  void setVisible(bool visible) override;
   int ShowModal();
   bool IsModalShowing() const { return modalShowing_; }
-  void Close();
 
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int result);
@@ -59,7 +56,6 @@ class TForm : public QWidget {
  private:
   void FocusFirstControl();
   void CentreOnScreen();
-  void ShowAndActivate();
 
   QPushButton* defaultButton_ = nullptr;
   // The push button the user focused by Tab or click and that has not been
@@ -67,6 +63,7 @@ class TForm : public QWidget {
   QPointer<QPushButton> enterButton_;
   QPushButton* cancelButton_ = nullptr;
   bool activated_ = false;
+  bool showing_ = false;
   bool modalShowing_ = false;
   int modalResult_ = mrNone;
   QEventLoop* modalLoop_ = nullptr;

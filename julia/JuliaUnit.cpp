@@ -9,7 +9,7 @@ TJuliaForm* JuliaForm = nullptr;
 TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
   SetFixedClientSize(417, 361);
   move(257, 129);
-  SetCaption(QStringLiteral("noktası için Julia"));
+  setWindowTitle(QStringLiteral("noktası için Julia"));
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(10);
   setFont(font);
@@ -35,7 +35,7 @@ TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
 }
 
 void TJuliaForm::CloseBtnClick(TObject*) {
-  Close();
+  close();
 }
 
 void TJuliaForm::SetPoint(Extended re, Extended im, const QString& text, ChannelOrder order) {
@@ -46,7 +46,7 @@ void TJuliaForm::SetPoint(Extended re, Extended im, const QString& text, Channel
 }
 
 void TJuliaForm::FormShow(TObject*) {
-  SetCaption(text_ + QStringLiteral(" noktası için Julia"));
+  setWindowTitle(text_ + QStringLiteral(" noktası için Julia"));
 }
 
 void TJuliaForm::FormActivate(TObject*) {

@@ -271,7 +271,7 @@ class TestControls : public QObject {
     BindClick(def, [&](TObject*) { log << "def"; });
     BindClick(other, [&](TObject*) { log << "other"; });
     BindClick(cancel, [&](TObject*) { log << "cancel"; });
-    form.Show();
+    form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);
@@ -298,12 +298,12 @@ class TestControls : public QObject {
     int activations = 0;
     form.OnActivate = [&](TObject*) {
       ++activations;
-      form.Close();  // asked for before the modal loop starts
+      form.close();  // asked for before the modal loop starts
     };
     bool openAfterActivation = false;
     QTimer::singleShot(50, &form, [&] {
       openAfterActivation = form.isVisible();
-      form.Close();
+      form.close();
     });
     form.ShowModal();
     QVERIFY(openAfterActivation);

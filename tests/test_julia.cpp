@@ -47,7 +47,7 @@ class TestJulia : public QObject {
     QPointer<TJuliaForm> window;
     WhenJuliaWindowDrawn([&](TJuliaForm* j) {
       window = j;
-      caption = j->Caption();
+      caption = j->windowTitle();
       client = j->size();
       picture = j->Image->Picture();
       gaugeMax = j->Gauge->MaxValue();
@@ -75,7 +75,7 @@ class TestJulia : public QObject {
   void captionWithoutMovement() {
     QString caption;
     WhenJuliaWindowDrawn([&](TJuliaForm* j) {
-      caption = j->Caption();
+      caption = j->windowTitle();
       QTest::keyClick(j, Qt::Key_Escape);
     });
     Press(f->Box, 200, 160);

@@ -50,7 +50,7 @@ class TestMainForm : public QObject {
   }
 
   void startUpState() {
-    QCOMPARE(f->Caption(), QStringLiteral("Kiviosa dodidu 3.5"));
+    QCOMPARE(f->windowTitle(), QStringLiteral("Kiviosa dodidu 3.5"));
     QCOMPARE(f->size(), QSize(537, 379));
     QCOMPARE(f->minimumSize(), f->maximumSize());
     QVERIFY(!(f->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -101,7 +101,7 @@ class TestMainForm : public QObject {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(f, &activate);
     f->hide();
-    f->Show();
+    f->show();
     f->showMinimized();
     f->showNormal();
     QTest::qWait(20);
