@@ -212,31 +212,22 @@ TMainForm::TMainForm() {
   setTabOrder(ZoomOutBtn, ZoomEdit->InnerEdit);
   setTabOrder(ZoomEdit->InnerEdit, NormalBtn);
 
-  OnCreate = [this](TObject* s) { FormCreate(s); };
-  OnActivate = [this](TObject* s) { FormActivate(s); };
-  BindClick(DrawBtn, [this](TObject* s) { DrawBtnClick(s); });
-  BindClick(ExitBtn, [this](TObject* s) { ExitBtnClick(s); });
-  BindClick(ZoomOutBtn, [this](TObject* s) { ZoomOutBtnClick(s); });
-  BindClick(NormalBtn, [this](TObject* s) { NormalBtnClick(s); });
-  Box->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    BoxMouseDown(s, b, sh, x, y);
-  };
-  Box->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) {
-    BoxMouseMove(s, sh, x, y);
-  };
-  Box->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    BoxMouseUp(s, b, sh, x, y);
-  };
-  UpDown->OnChanging = [this](TObject* s, bool& allow, int p) { UpDownChanging(s, allow, p); };
-  UpDown->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    UpDownMouseDown(s, b, sh, x, y);
-  };
-  UpDown->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-    UpDownMouseUp(s, b, sh, x, y);
-  };
+  Bind(this, &TForm::created, this, &TMainForm::FormCreate);
+  Bind(this, &TForm::activated, this, &TMainForm::FormActivate);
+  BindClick(DrawBtn, this, &TMainForm::DrawBtnClick);
+  BindClick(ExitBtn, this, &TMainForm::ExitBtnClick);
+  BindClick(ZoomOutBtn, this, &TMainForm::ZoomOutBtnClick);
+  BindClick(NormalBtn, this, &TMainForm::NormalBtnClick);
+  Bind(Box, &TPaintBox::mouseDown, this, &TMainForm::BoxMouseDown);
+  Bind(Box, &TPaintBox::mouseMove, this, &TMainForm::BoxMouseMove);
+  Bind(Box, &TPaintBox::mouseUp, this, &TMainForm::BoxMouseUp);
+  Bind(UpDown, &TUpDown::changing, this, &TMainForm::UpDownChanging);
+  Bind(UpDown, &TUpDown::mouseDown, this, &TMainForm::UpDownMouseDown);
+  Bind(UpDown, &TUpDown::mouseUp, this, &TMainForm::UpDownMouseUp);
+  // The tab widget's own signal carries the new index, which the handler does not take.
   connect(PageControl, &QTabWidget::currentChanged, this,
           [this] { Fire([this](TObject* s) { PageControlChange(s); }, PageControl); });
-  JuliaImg->OnClick = [this](TObject* s) { JuliaImgClick(s); };
+  Bind(JuliaImg, &TImage::clicked, this, &TMainForm::JuliaImgClick);
 }
 
 void TMainForm::FormCreate(TObject*) {

@@ -195,7 +195,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const bool click = pressed_ && rect().contains(e->position().toPoint());
   pressed_ = false;
-  if (click) Fire(OnClick, this);
+  if (click) emit clicked();
 }
 
 // --- TShape ---
@@ -230,15 +230,14 @@ static TShiftState Shift(const QMouseEvent* e) {
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) leftHeld_ = true;
   const QPoint pos = e->position().toPoint();
-  if (OnMouseDown)
-    Dispatch([&] { OnMouseDown(this, ToMouseButton(e->button()), Shift(e), pos.x(), pos.y()); });
+  emit mouseDown(ToMouseButton(e->button()), Shift(e), pos.x(), pos.y());
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
   if (!(e->buttons() & Qt::LeftButton)) leftHeld_ = false;  // its release went elsewhere
   const QPoint pos = e->position().toPoint();
   if (!leftHeld_ && !rect().contains(pos)) return;
-  if (OnMouseMove) Dispatch([&] { OnMouseMove(this, Shift(e), pos.x(), pos.y()); });
+  emit mouseMove(Shift(e), pos.x(), pos.y());
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
@@ -251,8 +250,7 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
     if (!captured) return;
   }
   if (!captured && !rect().contains(pos)) return;
-  if (OnMouseUp)
-    Dispatch([&] { OnMouseUp(this, ToMouseButton(e->button()), Shift(e), pos.x(), pos.y()); });
+  emit mouseUp(ToMouseButton(e->button()), Shift(e), pos.x(), pos.y());
 }
 
 // --- TStatusBar ---

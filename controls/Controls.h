@@ -135,6 +135,7 @@ class TBitmap {
 
 // Shows a picture that holds its own copy of a bitmap.
 class TImage : public QWidget {
+  Q_OBJECT
  public:
   explicit TImage(QWidget* parent = nullptr);
   void SetPicture(const TBitmap& bitmap);
@@ -143,7 +144,8 @@ class TImage : public QWidget {
   int PictureChanges() const { return pictureChanges_; }
   Colour PixelAt(int x, int y) const { return TBitmap::FromRgb32(picture_.pixel(x, y)); }
 
-  TNotifyEvent OnClick;
+ signals:
+  void clicked();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -170,11 +172,14 @@ class TShape : public QWidget {
 // desktop, only the left button captures the pointer: moves and releases outside
 // arrive only while it is held.
 class TPaintBox : public QWidget {
+  Q_OBJECT
  public:
   explicit TPaintBox(QWidget* parent = nullptr);
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-  TMouseEvent OnMouseUp;
+
+ signals:
+  void mouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void mouseMove(TShiftState shift, int x, int y);
+  void mouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
  protected:
   void mousePressEvent(QMouseEvent*) override;

@@ -17,9 +17,6 @@ struct TShiftState {
 };
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
-using TMouseEvent =
-    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
-using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 
 // Runs an event handler; an exception that leaves it goes to the application's
 // error box, and the program carries on with the next event.
@@ -32,6 +29,21 @@ inline void Fire(const TNotifyEvent& handler, TObject* sender) {
 // Binds a handler to a button's click (also Space, Enter and Esc where the
 // window routes them there).
 void BindClick(QAbstractButton* button, TNotifyEvent handler);
+template <class Window>
+void BindClick(QAbstractButton* button, Window* window, void (Window::*handler)(TObject*)) {
+  BindClick(button, [window, handler](TObject* sender) { (window->*handler)(sender); });
+}
+
+// Connects an event signal of a control (or of the window itself) to a
+// handler of the window, which gets the control as its sender followed by the
+// signal's arguments; an exception that leaves the handler goes to the error box.
+template <class Sender, class SignalOwner, class Window, class... Args>
+void Bind(Sender* sender, void (SignalOwner::*event)(Args...), Window* window,
+          void (Window::*handler)(TObject*, Args...)) {
+  QObject::connect(sender, event, window, [sender, window, handler](Args... args) {
+    Dispatch([&] { (window->*handler)(sender, args...); });
+  });
+}
 
 TMouseButton ToMouseButton(Qt::MouseButton b);
 

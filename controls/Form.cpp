@@ -59,7 +59,7 @@ void TForm::setVisible(bool visible) {
   showing_ = true;
   for (QPushButton* b : findChildren<QPushButton*>())
     b->installEventFilter(this);
-  Fire(OnShow, this);
+  emit shown();
   if (!focusWidget()) FocusFirstControl();
   CentreOnScreen();
   QWidget::setVisible(true);
@@ -67,7 +67,7 @@ void TForm::setVisible(bool visible) {
   showing_ = false;
   if (!activated_) {
     activated_ = true;
-    Fire(OnActivate, this);
+    emit activated();
   }
 }
 

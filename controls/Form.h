@@ -16,19 +16,14 @@ constexpr int mrCancel = 2;
 // A top-level window with creation, shown and activation events, a default and a
 // cancel button, and modal showing.
 class TForm : public QWidget {
+  Q_OBJECT
  public:
   // With an owner the window is its transient: the window manager keeps it
   // above the owner and minimises and restores the two together.
   explicit TForm(QWidget* owner = nullptr);
   ~TForm() override;
 
-  TNotifyEvent OnCreate;
-  TNotifyEvent OnShow;
-  // Raised once, when the window is first shown, whether or not the window
-  // system sends an activation of its own (a bare X server sends none).
-  TNotifyEvent OnActivate;
-
-  void DoCreate() { Fire(OnCreate, this); }
+  void DoCreate() { emit created(); }
 
   // Single fixed border, system menu and minimise only, client area w by h.
   void SetFixedClientSize(int w, int h);
@@ -47,6 +42,14 @@ class TForm : public QWidget {
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int result);
   bool Activated() const { return activated_; }
+
+ signals:
+  void created();
+  // Each time the window is shown, before it appears.
+  void shown();
+  // Once, when the window is first shown, whether or not the window system
+  // sends an activation of its own (a bare X server sends none).
+  void activated();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

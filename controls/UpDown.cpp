@@ -21,7 +21,7 @@ void TUpDown::SetPosition(int v) {
 void TUpDown::Step(int direction) {
   const int next = std::clamp(position_ + direction, min_, max_);
   bool allow = true;
-  if (OnChanging) Dispatch([&] { OnChanging(this, allow, next); });
+  emit changing(allow, next);
   if (allow && next != position_) {
     position_ = next;
     update();
@@ -49,11 +49,7 @@ void TUpDown::mousePressEvent(QMouseEvent* e) {
     }
     update();
   }
-  if (OnMouseDown)
-    Dispatch([&] {
-      OnMouseDown(this, ToMouseButton(e->button()), {e->modifiers(), e->buttons()}, pos.x(),
-                  pos.y());
-    });
+  emit mouseDown(ToMouseButton(e->button()), {e->modifiers(), e->buttons()}, pos.x(), pos.y());
 }
 
 void TUpDown::mouseMoveEvent(QMouseEvent* e) {
@@ -72,10 +68,7 @@ void TUpDown::mouseReleaseEvent(QMouseEvent* e) {
     update();
   }
   const QPoint pos = e->position().toPoint();
-  if (OnMouseUp)
-    Dispatch([&] {
-      OnMouseUp(this, ToMouseButton(e->button()), {e->modifiers(), e->buttons()}, pos.x(), pos.y());
-    });
+  emit mouseUp(ToMouseButton(e->button()), {e->modifiers(), e->buttons()}, pos.x(), pos.y());
 }
 
 void TUpDown::paintEvent(QPaintEvent*) {

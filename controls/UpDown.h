@@ -12,6 +12,7 @@ namespace kd {
 // A click on an arrow steps once, holding it repeats; every step reports the
 // position it produces before it takes effect.
 class TUpDown : public QWidget {
+  Q_OBJECT
  public:
   explicit TUpDown(QWidget* parent = nullptr);
 
@@ -22,15 +23,17 @@ class TUpDown : public QWidget {
   void SetMax(int v) { max_ = v; }
   void SetPosition(int v);
 
-  std::function<void(TObject* sender, bool& allowChange, int newPosition)> OnChanging;
-  TMouseEvent OnMouseDown;
-  TMouseEvent OnMouseUp;
-
   // One step as a click on the upper (+1) or lower (-1) arrow makes it.
   void Step(int direction);
 
   static constexpr int kRepeatDelayMs = 400;
   static constexpr int kRepeatIntervalMs = 100;
+
+ signals:
+  // Before every step, with the position it produces.
+  void changing(bool& allowChange, int newPosition);
+  void mouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void mouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -29,9 +29,9 @@ TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
   SetDefaultButton(CloseBtn);
   SetCancelButton(CloseBtn);
   SetButtonModalResult(CloseBtn, mrOk);
-  BindClick(CloseBtn, [this](TObject* s) { CloseBtnClick(s); });
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnActivate = [this](TObject* s) { FormActivate(s); };
+  BindClick(CloseBtn, this, &TJuliaForm::CloseBtnClick);
+  Bind(this, &TForm::shown, this, &TJuliaForm::FormShow);
+  Bind(this, &TForm::activated, this, &TJuliaForm::FormActivate);
 }
 
 void TJuliaForm::CloseBtnClick(TObject*) {

@@ -193,10 +193,10 @@ class TestControls : public QObject {
     ud.SetMax(16);
     ud.SetPosition(start);
     int reported = -1, positionDuring = -1;
-    ud.OnChanging = [&](TObject*, bool&, int p) {
+    QObject::connect(&ud, &TUpDown::changing, [&](bool&, int p) {
       reported = p;
       positionDuring = ud.Position();
-    };
+    });
     ud.Step(direction);
     QTEST(reported, "reported");
     QTEST(ud.Position(), "position");
@@ -210,9 +210,10 @@ class TestControls : public QObject {
     ud.SetMax(16);
     ud.SetPosition(2);
     QStringList log;
-    ud.OnChanging = [&](TObject*, bool&, int p) { log << QString("step %1").arg(p); };
-    ud.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { log << "down"; };
-    ud.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log << "up"; };
+    QObject::connect(&ud, &TUpDown::changing,
+                     [&](bool&, int p) { log << QString("step %1").arg(p); });
+    QObject::connect(&ud, &TUpDown::mouseDown, [&] { log << "down"; });
+    QObject::connect(&ud, &TUpDown::mouseUp, [&] { log << "up"; });
     ud.show();
     SendMouse(&ud, QEvent::MouseButtonPress, {7, 3}, Qt::LeftButton, Qt::LeftButton);
     QCOMPARE(log, QStringList({"step 3", "down"}));
@@ -232,7 +233,7 @@ class TestControls : public QObject {
     ud.SetMax(16);
     ud.SetPosition(2);
     int downs = 0;
-    ud.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    QObject::connect(&ud, &TUpDown::mouseDown, [&] { ++downs; });
     SendMouse(&ud, QEvent::MouseButtonPress, {7, 3}, Qt::RightButton, Qt::RightButton);
     SendMouse(&ud, QEvent::MouseButtonRelease, {7, 3}, Qt::RightButton, Qt::NoButton);
     QCOMPARE(downs, 1);
@@ -243,12 +244,12 @@ class TestControls : public QObject {
     TPaintBox box;
     box.resize(100, 80);
     QStringList log;
-    box.OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
+    QObject::connect(&box, &TPaintBox::mouseMove, [&](TShiftState, int x, int y) {
       log << QString("move %1,%2").arg(x).arg(y);
-    };
-    box.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+    });
+    QObject::connect(&box, &TPaintBox::mouseUp, [&](TMouseButton, TShiftState, int x, int y) {
       log << QString("up %1,%2").arg(x).arg(y);
-    };
+    });
     SendMouse(&box, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
     SendMouse(&box, QEvent::MouseMove, {-5, 10}, Qt::NoButton, Qt::LeftButton);
     SendMouse(&box, QEvent::MouseButtonRelease, {-50, 10}, Qt::LeftButton, Qt::NoButton);
@@ -296,10 +297,10 @@ class TestControls : public QObject {
   void modalShowingDropsEarlyClose() {
     TForm form;
     int activations = 0;
-    form.OnActivate = [&](TObject*) {
+    QObject::connect(&form, &TForm::activated, [&] {
       ++activations;
       form.close();  // asked for before the modal loop starts
-    };
+    });
     bool openAfterActivation = false;
     QTimer::singleShot(50, &form, [&] {
       openAfterActivation = form.isVisible();
