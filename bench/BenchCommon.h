@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "View.h"
+#include "Drawing.h"
 
 namespace kdbench {
 
@@ -53,6 +53,16 @@ inline long long PlainLoop(const kd::View& v, int limit) {
   }
   sink = acc;
   return steps;
+}
+
+// The renderer alone on one thread, the 400 by 320 picture column by column.
+inline void BareMandelbrot(const kd::View& v, int limit, bool mirror = true) {
+  std::vector<kd::Colour> column(320);
+  const kd::Extended b = kd::EscapeThreshold();
+  for (int x = -200; x < 200; ++x)
+    kd::MandelbrotColumn(v, x, 160, limit, b, kd::ChannelOrder::RedGreenBlue, column.data(),
+                         nullptr, mirror);
+  sink = column[7];
 }
 
 }  // namespace kdbench

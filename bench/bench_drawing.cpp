@@ -36,14 +36,6 @@ long long Steps(const View& v, int limit) {
   return steps;
 }
 
-void BareMandelbrot(const View& v, int limit) {
-  std::vector<Colour> column(320);
-  const Extended b = EscapeThreshold();
-  for (int x = -200; x < 200; ++x)
-    MandelbrotColumn(v, x, 160, limit, b, ChannelOrder::RedGreenBlue, column.data());
-  sink = column[7];
-}
-
 void BareJulia(Extended re, Extended im, int w, int h, JuliaVariant variant) {
   std::vector<Colour> column(std::size_t(h + 1));
   const Extended b = EscapeThreshold();

@@ -15,15 +15,6 @@ using namespace kdbench;
 
 namespace {
 
-void Bare(const View& v, int limit, bool mirror) {
-  std::vector<Colour> column(320);
-  const Extended b = EscapeThreshold();
-  for (int x = -200; x < 200; ++x)
-    MandelbrotColumn(v, x, 160, limit, b, ChannelOrder::RedGreenBlue, column.data(), nullptr,
-                     mirror);
-  sink = column[7];
-}
-
 // The window's machinery without the window: pieces on every core.
 void AllCores(const View& v, int limit, bool mirror) {
   const Extended b = EscapeThreshold();
@@ -54,8 +45,8 @@ int main(int argc, char** argv) {
   std::printf("one core, against the plain loop (best of %d; the plain loop best of 2)\n", repeats);
   for (int limit : {50000, 150000}) {
     const double plain = Seconds([&] { PlainLoop(initial, limit); }, std::min(repeats, 2));
-    const double repeat = Seconds([&] { Bare(initial, limit, false); });
-    const double both = Seconds([&] { Bare(initial, limit, true); });
+    const double repeat = Seconds([&] { BareMandelbrot(initial, limit, false); });
+    const double both = Seconds([&] { BareMandelbrot(initial, limit, true); });
     std::printf(
         "initial view, N = %-8d plain %8.3f s  shortcuts without mirror %7.3f s (%.1fx)  with "
         "mirror %7.3f s (%.1fx)\n",
@@ -63,7 +54,7 @@ int main(int argc, char** argv) {
   }
   {
     const double plain = Seconds([&] { PlainLoop(deep, 20000); });
-    const double ours = Seconds([&] { Bare(deep, 20000, true); });
+    const double ours = Seconds([&] { BareMandelbrot(deep, 20000); });
     std::printf(
         "deep view, N = 20000      plain %8.3f s  renderer   %7.3f s (%.3f of the plain loop's "
         "speed)\n",
