@@ -83,16 +83,9 @@ void TApplication::Terminate() {
   terminated_ = true;
   // Only the loops we run are left: quitting the application object would also
   // refuse every later nested loop.
-  for (QEventLoop* loop : modalLoops_)
-    loop->exit();
+  for (QWidget* w : topLevelWidgets())
+    if (auto* form = qobject_cast<TForm*>(w)) form->EndModal();
   if (inMainLoop_) exit(0);
-}
-
-void TApplication::RunModalLoop(QEventLoop& loop) {
-  if (terminated_) return;
-  modalLoops_.push_back(&loop);
-  loop.exec(QEventLoop::DialogExec);
-  modalLoops_.erase(std::find(modalLoops_.begin(), modalLoops_.end(), &loop));
 }
 
 void TApplication::HandleException(const QString& message) {

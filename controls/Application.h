@@ -46,8 +46,6 @@ class TApplication : public QApplication {
   // A function that any thread may call to end a WaitForMessages early.
   std::function<void()> Waker() const;
   void Terminate();
-  // Runs a nested loop (a modal window's) until it is quit or the program ends.
-  void RunModalLoop(QEventLoop& loop);
   bool Terminated() const { return terminated_; }
   void ClearTermination() { terminated_ = false; }
 
@@ -64,7 +62,6 @@ class TApplication : public QApplication {
   std::vector<TForm*> owned_;
   bool terminated_ = false;
   bool inMainLoop_ = false;
-  std::vector<QEventLoop*> modalLoops_;
 };
 
 extern TApplication* Application;

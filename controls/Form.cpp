@@ -12,7 +12,7 @@ namespace kd {
 
 // An owned window is a dialog to the window system: X11 marks only those as
 // transient for their owner.
-TForm::TForm(QWidget* owner) : QWidget(owner, owner ? Qt::Dialog : Qt::Window) {}
+TForm::TForm(QWidget* owner) : QDialog(owner, owner ? Qt::Dialog : Qt::Window) {}
 
 TForm::~TForm() = default;
 
@@ -53,21 +53,32 @@ void TForm::FocusFirstControl() {
 
 void TForm::setVisible(bool visible) {
   if (!visible || isVisible() || showing_) {
-    QWidget::setVisible(visible);
+    QDialog::setVisible(visible);
     return;
   }
   showing_ = true;
-  for (QPushButton* b : findChildren<QPushButton*>())
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    // In a dialog a focused auto-default button takes Enter and the default frame.
+    b->setAutoDefault(false);
     b->installEventFilter(this);
+  }
   emit shown();
   if (!focusWidget()) FocusFirstControl();
   CentreOnScreen();
-  QWidget::setVisible(true);
+  dialogShowing_ = true;
+  QDialog::setVisible(true);
+  dialogShowing_ = false;
   activateWindow();
-  showing_ = false;
   if (!activated_) {
     activated_ = true;
     emit activated();
+  }
+  showing_ = false;
+  // The modal loop starts only after this returns: an end asked for meanwhile
+  // waits for it.
+  if (modalShowing_ && (endAfterShowing_ || (Application && Application->Terminated()))) {
+    endAfterShowing_ = false;
+    QMetaObject::invokeMethod(this, &TForm::EndModal, Qt::QueuedConnection);
   }
 }
 
@@ -76,26 +87,28 @@ int TForm::ShowModal() {
   // where no window manager hands it on.
   QPointer<QWidget> previous = QApplication::activeWindow();
   if (!previous && parentWidget()) previous = parentWidget()->window();
-  setWindowModality(Qt::ApplicationModal);
   modalShowing_ = true;
-  show();
-  // A close asked for before the loop starts (during the activation's drawing)
-  // is dropped here, as a modal showing does.
   modalResult_ = mrNone;
-  QEventLoop loop;
-  modalLoop_ = &loop;
-  Application->RunModalLoop(loop);
-  modalLoop_ = nullptr;
+  exec();
   modalShowing_ = false;
-  hide();
-  setWindowModality(Qt::NonModal);
   if (previous && previous->isVisible()) previous->activateWindow();
   return modalResult_;
 }
 
+void TForm::EndModal() {
+  if (!modalShowing_) return;
+  if (showing_)
+    endAfterShowing_ = true;
+  else
+    done(modalResult_);
+}
+
 void TForm::SetModalResult(int result) {
+  // A result set while the window is being shown (during the activation's
+  // drawing) is dropped, as a modal showing does.
+  if (modalShowing_ && showing_) return;
   modalResult_ = result;
-  if (modalLoop_ && result != mrNone) modalLoop_->quit();
+  if (modalShowing_ && result != mrNone) done(result);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
@@ -114,12 +127,13 @@ void TForm::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  QWidget::keyPressEvent(event);
+  QWidget::keyPressEvent(event);  // not QDialog's: Esc alone would reject
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
   auto* button = qobject_cast<QPushButton*>(watched);
-  if (button && event->type() == QEvent::FocusIn) {
+  // While showing, the dialog hands the focus widget a focus event of its own.
+  if (button && event->type() == QEvent::FocusIn && !dialogShowing_) {
     const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
     if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason ||
         why == Qt::ShortcutFocusReason)
@@ -129,7 +143,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
   } else if (button && event->type() == QEvent::EnabledChange && !button->isEnabled()) {
     if (enterButton_ == button) enterButton_ = nullptr;
   }
-  return QWidget::eventFilter(watched, event);
+  return QDialog::eventFilter(watched, event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QEventLoop>
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
-#include <QWidget>
 
 #include "Events.h"
 
@@ -14,8 +13,10 @@ constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 
 // A top-level window with creation, shown and activation events, a default and a
-// cancel button, and modal showing.
-class TForm : public QWidget {
+// cancel button, and modal showing. Modality, the modal loop and its result
+// are QDialog's; Enter and Esc are ours, because a dialog's auto-default
+// buttons would let Enter click wherever the focus happens to land.
+class TForm : public QDialog {
   Q_OBJECT
  public:
   // With an owner the window is its transient: the window manager keeps it
@@ -36,8 +37,12 @@ class TForm : public QWidget {
 
   // Showing raises the shown event each time, then the activation once.
   void setVisible(bool visible) override;
+  // Runs the window's modal loop; returns the modal result (mrNone when the
+  // program ended meanwhile).
   int ShowModal();
   bool IsModalShowing() const { return modalShowing_; }
+  // Leaves the modal loop with the result as it stands (the program's end).
+  void EndModal();
 
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int result);
@@ -66,10 +71,12 @@ class TForm : public QWidget {
   QPointer<QPushButton> enterButton_;
   QPushButton* cancelButton_ = nullptr;
   bool activated_ = false;
+  // From the start of a showing to the end of its activation event.
   bool showing_ = false;
+  bool dialogShowing_ = false;
   bool modalShowing_ = false;
+  bool endAfterShowing_ = false;
   int modalResult_ = mrNone;
-  QEventLoop* modalLoop_ = nullptr;
 };
 
 // Disabling the control that has the keyboard focus moves the focus on along
