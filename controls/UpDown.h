@@ -25,6 +25,8 @@ class TUpDown : public QWidget {
 
   // One step as a click on the upper (+1) or lower (-1) arrow makes it.
   void Step(int direction);
+  // Whether a held arrow is stepping on its own.
+  bool Repeating() const { return repeat_.isActive(); }
 
   static constexpr int kRepeatDelayMs = 400;
   static constexpr int kRepeatIntervalMs = 100;

@@ -131,7 +131,7 @@ class TestControls : public QObject {
     b.SetPixel(3, 0, 0x00FF00);
     b.SetPixel(-1, 0, 0x00FF00);
     b.SetPixel(0, 2, 0x00FF00);
-    QCOMPARE(b.Pixel(2, 1), Colour(0x0000FF));
+    QCOMPARE(b.Pixel(2, 1), TColor(0x0000FF));
     QCOMPARE(qRed(b.Image().pixel(2, 1)), 255);
     QCOMPARE(b.Image().size(), QSize(3, 2));
   }
@@ -144,7 +144,7 @@ class TestControls : public QObject {
     TImage img;
     img.SetPicture(b);
     b.SetPixel(0, 0, 0x00FF00);
-    QCOMPARE(img.PixelAt(0, 0), Colour(0x0000FF));
+    QCOMPARE(img.PixelAt(0, 0), TColor(0x0000FF));
   }
 
   void shapeInvertsDottedOutline() {
@@ -217,13 +217,14 @@ class TestControls : public QObject {
     ud.show();
     SendMouse(&ud, QEvent::MouseButtonPress, {7, 3}, Qt::LeftButton, Qt::LeftButton);
     QCOMPARE(log, QStringList({"step 3", "down"}));
-    QTest::qWait(TUpDown::kRepeatDelayMs + 3 * TUpDown::kRepeatIntervalMs + 50);
+    QVERIFY(ud.Repeating());
+    QTRY_VERIFY2(ud.Position() >= 4, qPrintable(log.join(", ")));  // held: it repeats
     SendMouse(&ud, QEvent::MouseButtonRelease, {7, 3}, Qt::LeftButton, Qt::NoButton);
-    QVERIFY2(ud.Position() >= 4, qPrintable(log.join(", ")));  // at least one repeat
     QCOMPARE(log.last(), QStringLiteral("up"));
+    QVERIFY(!ud.Repeating());  // the repeat stops with the release
     const int held = ud.Position();
-    QTest::qWait(TUpDown::kRepeatIntervalMs * 2);
-    QCOMPARE(ud.Position(), held);  // the repeat stops with the release
+    QCoreApplication::processEvents();
+    QCOMPARE(ud.Position(), held);
   }
 
   void upDownRightButtonOnlyReportsPress() {

@@ -135,10 +135,13 @@ class TestJulia : public QObject {
 
   void noWindowOnFirstTab() {
     f->PageControl->setCurrentWidget(f->TabSheet1);
-    bool opened = false;
-    QTimer::singleShot(0, [&] { opened = JuliaForm != nullptr; });
+    bool opened = false, looked = false;
+    QTimer::singleShot(0, [&] {
+      opened = JuliaForm != nullptr;
+      looked = true;
+    });
     Press(f->Box, 200, 160);
-    QTest::qWait(10);
+    QTRY_VERIFY(looked);
     QVERIFY(!opened);
     Release(f->Box, 200, 160);
   }

@@ -104,7 +104,8 @@ class TestMainForm : public QObject {
     f->show();
     f->showMinimized();
     f->showNormal();
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QCoreApplication::processEvents();
     QCOMPARE(f->Image->PictureChanges(), 1);
   }
 
