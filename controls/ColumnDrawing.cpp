@@ -5,14 +5,14 @@
 namespace kd {
 
 bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge,
-                 const std::function<const Colour*(int)>& column) {
+                 const std::function<const TColor*(int)>& column) {
   for (int i = 0; i < columns; ++i) {
     if (gauge) {
       Application->ProcessMessages();
       if (Application->Terminated()) return false;
       gauge->SetProgress(i);
     }
-    const Colour* colours;
+    const TColor* colours;
     while (!(colours = column(i))) {
       // The window keeps painting and answering while a slow column is computed.
       Application->WaitForMessages();

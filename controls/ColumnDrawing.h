@@ -14,6 +14,6 @@ namespace kd {
 // meanwhile. False, with the picture unfinished, when the program is asked to
 // end.
 bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge,
-                 const std::function<const Colour*(int)>& column);
+                 const std::function<const TColor*(int)>& column);
 
 }  // namespace kd

@@ -159,7 +159,7 @@ void TBitmap::Detach() {
   stride_ = image_.bytesPerLine();
 }
 
-void TBitmap::SetColumn(int x, const Colour* colours, int count) {
+void TBitmap::SetColumn(int x, const TColor* colours, int count) {
   if (unsigned(x) >= unsigned(width_)) return;
   if (!bits_) Detach();
   uchar* p = bits_ + std::ptrdiff_t(x) * 4;
@@ -167,7 +167,7 @@ void TBitmap::SetColumn(int x, const Colour* colours, int count) {
     *reinterpret_cast<quint32*>(p) = ToRgb32(colours[y]);
 }
 
-Colour TBitmap::Pixel(int x, int y) const {
+TColor TBitmap::Pixel(int x, int y) const {
   return FromRgb32(image_.pixel(x, y));
 }
 

@@ -5,12 +5,15 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
-#include "Colours.h"
 #include "Events.h"
 
 namespace kd {
+
+// A colour as the window system gives it: red in the low byte, then green, then blue.
+using TColor = std::uint32_t;
 
 enum class TBevelCut { None, Lowered, Raised };
 
@@ -100,15 +103,15 @@ class TBitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  void SetPixel(int x, int y, Colour c) {
+  void SetPixel(int x, int y, TColor c) {
     if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_)) {
       if (!bits_) Detach();
       reinterpret_cast<quint32*>(bits_ + std::ptrdiff_t(y) * stride_)[x] = ToRgb32(c);
     }
   }
   // The pixels of column x from the top, one by one, as SetPixel sets them.
-  void SetColumn(int x, const Colour* colours, int count);
-  Colour Pixel(int x, int y) const;
+  void SetColumn(int x, const TColor* colours, int count);
+  TColor Pixel(int x, int y) const;
   // Whoever keeps this image holds a copy: the next pixel set here writes to a
   // bitmap of our own again.
   const QImage& Image() const {
@@ -116,11 +119,11 @@ class TBitmap {
     return image_;
   }
 
-  static quint32 ToRgb32(Colour c) {
+  static quint32 ToRgb32(TColor c) {
     return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
   }
-  static Colour FromRgb32(QRgb p) {
-    return Colour(qRed(p)) | Colour(qGreen(p)) << 8 | Colour(qBlue(p)) << 16;
+  static TColor FromRgb32(QRgb p) {
+    return TColor(qRed(p)) | TColor(qGreen(p)) << 8 | TColor(qBlue(p)) << 16;
   }
 
  private:
@@ -142,7 +145,7 @@ class TImage : public QWidget {
   const QImage& Picture() const { return picture_; }
   // Number of times the picture has been replaced.
   int PictureChanges() const { return pictureChanges_; }
-  Colour PixelAt(int x, int y) const { return TBitmap::FromRgb32(picture_.pixel(x, y)); }
+  TColor PixelAt(int x, int y) const { return TBitmap::FromRgb32(picture_.pixel(x, y)); }
 
  signals:
   void clicked();
