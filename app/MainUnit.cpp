@@ -1,6 +1,8 @@
 #include "MainUnit.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTabBar>
 #include <cmath>
 #include <initializer_list>
@@ -13,6 +15,9 @@
 #include "JuliaDrawing.h"
 #include "JuliaUnit.h"
 #include "NumberText.h"
+#include "Picture.h"
+#include "PictureFile.h"
+#include "PictureText.h"
 
 namespace kd {
 
@@ -75,26 +80,24 @@ void DrawMandelbrot(TMainForm& f) {
   bitmap.SetHeight(f.Image->height());
   f.Gauge->SetMinValue(0);
   f.Gauge->SetMaxValue(f.Image->width() - 1);
-  const int halfW = f.Image->width() / 2, halfH = f.Image->height() / 2;
-  const int limit = IterationLimit(ToU16(f.EditBox->InnerEdit->text()));
-  const Extended threshold = EscapeThreshold();
+  const int w = f.Image->width(), h = f.Image->height();
+  PictureSpec spec;
   // The controls that could change these stay disabled until the drawing ends.
-  const View view = MainView;
-  const ChannelOrder order = SelectedChannelOrder(f);
-  const ColumnSplit split = SplitColumn(view, halfH);
-  ColumnJob job(
-      2 * halfW, 2 * halfH, split.pieces,
-      [=](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
-        MandelbrotPiece(view, col - halfW, halfH, split, piece, limit, threshold, order, out,
-                        &stop);
-      },
-      DrawingWorkers(), Application->Waker());
-  const bool drawn =
-      DrawColumns(bitmap, 2 * halfW, 2 * halfH, f.Gauge, [&](int i) { return job.Get(i); });
+  spec.view = MainView;
+  spec.limit = IterationLimit(ToU16(f.EditBox->InnerEdit->text()));
+  spec.order = SelectedChannelOrder(f);
+  spec.width = w;
+  spec.height = h;
+  const PictureColumns picture = MandelbrotColumns(spec.view, w, h, spec.limit, spec.order);
+  ColumnJob job(picture.columns, picture.length, picture.pieces, picture.compute, DrawingWorkers(),
+                Application->Waker());
+  const bool drawn = DrawColumns(bitmap, picture.columns, picture.length, f.Gauge,
+                                 [&](int i) { return job.Get(i); });
   f.Gauge->SetProgress(0);
   if (!drawn) return;  // the program is ending: no picture
   f.Image->SetPicture(bitmap);
-  PlaceZoomBox(f.ZoomBox, halfW, halfH);
+  f.ShownPicture = spec;
+  PlaceZoomBox(f.ZoomBox, w / 2, h / 2);
 }
 
 }  // namespace
@@ -228,6 +231,9 @@ TMainForm::TMainForm() {
   connect(PageControl, &QTabWidget::currentChanged, this,
           [this] { Fire([this](TObject* s) { PageControlChange(s); }, PageControl); });
   Bind(JuliaImg, &TImage::clicked, this, &TMainForm::JuliaImgClick);
+  auto* save = new QShortcut(QKeySequence::Save, this);
+  save->setObjectName(QStringLiteral("SaveShortcut"));
+  Bind(save, &QShortcut::activated, this, &TMainForm::SaveShortcutActivated);
 }
 
 void TMainForm::FormCreate(TObject*) {
@@ -250,6 +256,7 @@ void TMainForm::PageControlChange(TObject*) {
 
 void TMainForm::DrawBtnClick(TObject*) {
   TFocusKeeper focus(this);
+  const QScopedValueRollback<bool> drawing(drawing_, true);
   SetEnabled({ZoomOutBtn, NormalBtn, RadioButton1, RadioButton2, RadioButton3, DrawBtn, Box},
              false);
   try {
@@ -261,6 +268,15 @@ void TMainForm::DrawBtnClick(TObject*) {
   }
   EnableDrawingControls(*this);
   focus.Restore();
+}
+
+void TMainForm::SaveShortcutActivated(TObject*) {
+  // An unfinished picture is not saved.
+  if (drawing_ || Image->Picture().isNull()) return;
+  const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
+                           .arg(FromU16(NumberText(TotalZoom, u'.')))
+                           .arg(ShownPicture.limit);
+  SavePictureAs(this, Image->Picture(), DescribePicture(ShownPicture), name);
 }
 
 void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {

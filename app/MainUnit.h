@@ -11,6 +11,7 @@
 #include "Colours.h"
 #include "Controls.h"
 #include "Form.h"
+#include "Picture.h"
 #include "Real48.h"
 #include "UpDown.h"
 #include "View.h"
@@ -65,6 +66,14 @@ class TMainForm : public TForm {
   void FormActivate(TObject* Sender);
   void PageControlChange(TObject* Sender);
   void JuliaImgClick(TObject* Sender);
+  // Ctrl+S: the picture as it is shown, into a PNG file.
+  void SaveShortcutActivated(TObject* Sender);
+
+  // What the picture on screen shows, as it was drawn.
+  PictureSpec ShownPicture;
+
+ private:
+  bool drawing_ = false;
 };
 
 extern TMainForm* MainForm;

@@ -53,6 +53,9 @@ class TApplication : public QApplication {
   void HandleException(const QString& message);
   // Replaces the error box (tests); an empty function restores it.
   std::function<void(const QString& caption, const QString& text)> ErrorBox;
+  // Replaces the file dialog that asks where to save (tests): given the
+  // suggested path, the chosen one, empty for a cancel.
+  std::function<QString(const QString& suggested)> SaveDialog;
 
   bool notify(QObject* receiver, QEvent* event) override;
 

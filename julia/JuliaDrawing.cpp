@@ -2,32 +2,30 @@
 
 #include "Application.h"
 #include "ColumnDrawing.h"
-#include "ColumnJob.h"
+#include "Picture.h"
 
 namespace kd {
 
-void DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder order,
+bool DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder order,
                       JuliaVariant variant, TGauge* gauge) {
   TBitmap bitmap;
   bitmap.SetWidth(target->width());
   bitmap.SetHeight(target->height());
   const int w = bitmap.Width(), h = bitmap.Height();
-  const Extended threshold = EscapeThreshold();
   if (gauge) {
     gauge->SetMinValue(0);
     gauge->SetMaxValue(w);
   }
+  const PictureColumns picture = JuliaColumns(cRe, cIm, w, h, variant, order);
   // The detail picture is worth worker threads; the small preview is computed
   // here, without pumping.
-  ColumnJob job(
-      w + 1, h + 1, 1,
-      [=](int col, int, Colour* out, const std::atomic<bool>&) {
-        JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, out);
-      },
-      gauge ? DrawingWorkers() : 0, Application->Waker());
-  if (DrawColumns(bitmap, w + 1, h + 1, gauge, [&](int col) { return job.Get(col); }))
-    target->SetPicture(bitmap);
+  ColumnJob job(picture.columns, picture.length, picture.pieces, picture.compute,
+                gauge ? DrawingWorkers() : 0, Application->Waker());
+  const bool drawn = DrawColumns(bitmap, picture.columns, picture.length, gauge,
+                                 [&](int col) { return job.Get(col); });
+  if (drawn) target->SetPicture(bitmap);
   if (gauge) gauge->SetProgress(0);
+  return drawn;
 }
 
 }  // namespace kd

@@ -1,6 +1,11 @@
 #include "JuliaUnit.h"
 
+#include <QShortcut>
+
 #include "JuliaDrawing.h"
+#include "NumberText.h"
+#include "PictureFile.h"
+#include "PictureText.h"
 
 namespace kd {
 
@@ -32,6 +37,9 @@ TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
   BindClick(CloseBtn, this, &TJuliaForm::CloseBtnClick);
   Bind(this, &TForm::shown, this, &TJuliaForm::FormShow);
   Bind(this, &TForm::activated, this, &TJuliaForm::FormActivate);
+  auto* save = new QShortcut(QKeySequence::Save, this);
+  save->setObjectName(QStringLiteral("SaveShortcut"));
+  Bind(save, &QShortcut::activated, this, &TJuliaForm::SaveShortcutActivated);
 }
 
 void TJuliaForm::CloseBtnClick(TObject*) {
@@ -50,7 +58,23 @@ void TJuliaForm::FormShow(TObject*) {
 }
 
 void TJuliaForm::FormActivate(TObject*) {
-  DrawJuliaPicture(Image, re_, im_, order_, kDetail, Gauge);
+  drawn_ = DrawJuliaPicture(Image, re_, im_, order_, kDetail, Gauge);
+}
+
+void TJuliaForm::SaveShortcutActivated(TObject*) {
+  if (!drawn_) return;  // still drawing
+  PictureSpec spec;
+  spec.julia = true;
+  spec.cRe = re_;
+  spec.cIm = im_;
+  spec.order = order_;
+  spec.width = Image->width();
+  spec.height = Image->height();
+  const std::u16string c = CoordinateText(re_, im_);
+  const QString name =
+      QStringLiteral("julia-%1.png")
+          .arg(QString(reinterpret_cast<const QChar*>(c.data()), qsizetype(c.size())));
+  SavePictureAs(this, Image->Picture(), DescribePicture(spec), name);
 }
 
 }  // namespace kd

@@ -21,6 +21,8 @@ class TJuliaForm : public TForm {
   void CloseBtnClick(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormActivate(TObject* Sender);
+  // Ctrl+S: the finished detail picture into a PNG file.
+  void SaveShortcutActivated(TObject* Sender);
 
   // What the window shows, given by its opener before it is shown: the
   // parameter c, the text that names it in the caption, the channel order.
@@ -30,6 +32,7 @@ class TJuliaForm : public TForm {
   Extended re_ = 0, im_ = 0;
   QString text_;
   ChannelOrder order_ = ChannelOrder::RedGreenBlue;
+  bool drawn_ = false;
 };
 
 extern TJuliaForm* JuliaForm;

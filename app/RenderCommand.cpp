@@ -1,0 +1,301 @@
+#include "RenderCommand.h"
+
+#include <unistd.h>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <csignal>
+#include <new>
+
+#include "ColumnJob.h"
+#include "Controls.h"
+#include "IterationLimit.h"
+#include "PictureFile.h"
+#include "PictureText.h"
+
+namespace kd {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+const char kUsage[] =
+    "Usage: kiviosa-dodidu                  the explorer's window\n"
+    "       kiviosa-dodidu render [OPTION...] -o FILE.png\n"
+    "Draws a picture of the Mandelbrot set, or a Julia set, into a PNG file,\n"
+    "on every core and with no window.\n"
+    "\n"
+    "  --centre RE,IM         centre of the view, c = RE+IMi (default -0.5,0)\n"
+    "  --scale PIXELS         pixels per unit (default 100)\n"
+    "  --limit N              iteration limit, written as in the \"Detay:\" field\n"
+    "                         (default 250; below 8 counts as 8)\n"
+    "  --order 1|2|3          colours: 1 Kirmizi-Yesil-Mavi, 2 Yesil-Mavi-Kirmizi,\n"
+    "                         3 Mavi-Kirmizi-Yesil (default 1)\n"
+    "  --size WxH             size in pixels, 1 to 16384 a side (default 400x320)\n"
+    "  --julia RE,IM          the detail Julia picture of c = RE+IMi instead\n"
+    "  --from FILE.png        the view of a picture saved by this program;\n"
+    "                         --size, --limit and --order may change it\n"
+    "  -o, --output FILE.png  the picture to write\n"
+    "  -h, --help             this text\n"
+    "      --version          the program's name and version\n"
+    "\n"
+    "Numbers are decimal or exact hexadecimal (0x1.8p-1). At 400x320 the picture\n"
+    "is the one the window draws for the same view, limit and colours; at other\n"
+    "sizes the centre is the middle pixel (of an odd size, the extra column and\n"
+    "row lie right and below). The file carries the view in its text chunks.\n"
+    "Ctrl+C stops at once and writes nothing.\n";
+
+QString Quoted(const QString& s) {
+  return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+std::string Std(const QString& s) {
+  return s.toStdString();
+}
+
+// The picture as a 32-bit image, row after row.
+QImage ToImage(const std::vector<Colour>& pixels, int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  if (image.isNull()) throw std::bad_alloc();
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+    const Colour* row = pixels.data() + std::size_t(y) * std::size_t(w);
+    for (int x = 0; x < w; ++x)
+      line[x] = TBitmap::ToRgb32(row[x]);
+  }
+  return image;
+}
+
+// One line on a terminal, rewritten as the columns come in.
+class ProgressBar {
+ public:
+  ProgressBar(QTextStream& err, int columns) : err_(err), columns_(columns) { clock_.start(); }
+  void Update(int done) {
+    const int percent = int(100LL * done / columns_);
+    if (percent == shown_ && done != columns_) return;
+    shown_ = percent;
+    const double seconds = double(clock_.nsecsElapsed()) / 1e9;
+    const long long rate = seconds > 0 ? (long long)(done / seconds) : 0;
+    const int filled = percent * 30 / 100;
+    err_ << "\r[" << QString(filled, QLatin1Char('#')) << QString(30 - filled, QLatin1Char(' '))
+         << "] " << qSetFieldWidth(3) << percent << qSetFieldWidth(0) << "%  " << rate
+         << " columns/s" << Qt::flush;
+  }
+  void End() { err_ << "\n" << Qt::flush; }
+
+ private:
+  QTextStream& err_;
+  const int columns_;
+  int shown_ = -1;
+  QElapsedTimer clock_;
+};
+
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void OnInterrupt(int) {
+  interrupted.store(true, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+// Returns an exit status: done, bad arguments, or a --from file that cannot be read.
+static int Parse(const QStringList& arguments, RenderRequest& request, QString& error) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption centre(QStringLiteral("centre"), {}, QStringLiteral("RE,IM"));
+  const QCommandLineOption scale(QStringLiteral("scale"), {}, QStringLiteral("PIXELS"));
+  const QCommandLineOption limit(QStringLiteral("limit"), {}, QStringLiteral("N"));
+  const QCommandLineOption order(QStringLiteral("order"), {}, QStringLiteral("1|2|3"));
+  const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
+  const QCommandLineOption julia(QStringLiteral("julia"), {}, QStringLiteral("RE,IM"));
+  const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("FILE"));
+  const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
+                                  QStringLiteral("FILE"));
+  for (const auto* o : {&centre, &scale, &limit, &order, &size, &julia, &from, &output})
+    parser.addOption(*o);
+  if (!parser.parse(QStringList{QStringLiteral("render")} + arguments)) {
+    error = parser.errorText();
+    return kExitBadArguments;
+  }
+  auto bad = [&](const QString& why) {
+    error = why;
+    return kExitBadArguments;
+  };
+  if (!parser.positionalArguments().isEmpty())
+    return bad(
+        QStringLiteral("unexpected argument %1").arg(Quoted(parser.positionalArguments()[0])));
+  if (!parser.isSet(output)) return bad(QStringLiteral("no output file: give -o FILE.png"));
+  request.output = parser.value(output);
+  if (request.output.isEmpty()) return bad(QStringLiteral("-o: the file name is empty"));
+
+  PictureSpec& spec = request.spec;
+  spec = PictureSpec{};
+  if (parser.isSet(from)) {
+    for (const auto* o : {&centre, &scale, &julia})
+      if (parser.isSet(*o))
+        return bad(QStringLiteral("--%1 cannot change the view that --from gives")
+                       .arg(o->names().constFirst()));
+    TextChunks texts;
+    QSize fileSize;
+    QString why;
+    const QString path = parser.value(from);
+    if (!ReadPng(path, texts, fileSize, why)) {
+      error = QStringLiteral("cannot read %1: %2").arg(Quoted(path), why);
+      return kExitFailed;
+    }
+    std::string reason;
+    const auto read = ReadPicture(texts, spec, &reason);
+    if (!read) {
+      error =
+          QStringLiteral("%1 gives no view: %2").arg(Quoted(path), QString::fromStdString(reason));
+      return kExitFailed;
+    }
+    spec = *read;
+    spec.width = fileSize.width();
+    spec.height = fileSize.height();
+  }
+  if (parser.isSet(julia)) {
+    for (const auto* o : {&centre, &scale, &limit})
+      if (parser.isSet(*o))
+        return bad(
+            QStringLiteral("--%1 does not apply to a Julia picture").arg(o->names().constFirst()));
+  }
+  if (spec.julia && parser.isSet(limit))
+    return bad(QStringLiteral("--limit does not apply to a Julia picture"));
+  if (parser.isSet(centre)) {
+    const auto c = ParseComplex(Std(parser.value(centre)));
+    if (!c)
+      return bad(QStringLiteral("--centre: %1 is not RE,IM").arg(Quoted(parser.value(centre))));
+    // The view's imaginary part grows downwards, as the rows do.
+    spec.view.centerRe = c->first;
+    spec.view.centerIm = -c->second;
+  }
+  if (parser.isSet(scale)) {
+    const auto s = ParseReal(Std(parser.value(scale)));
+    if (!s || !(*s > 0))
+      return bad(
+          QStringLiteral("--scale: %1 is not a positive number").arg(Quoted(parser.value(scale))));
+    spec.view.pixelScale = *s;
+  }
+  if (parser.isSet(limit)) {
+    const QString text = parser.value(limit);
+    const auto n = ParseInteger(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                    std::size_t(text.size())));
+    if (!n) return bad(QStringLiteral("--limit: %1 is not an integer").arg(Quoted(text)));
+    spec.limit = *n < 8 ? 8 : *n;
+  }
+  if (parser.isSet(order)) {
+    const QString o = parser.value(order);
+    if (o != "1" && o != "2" && o != "3")
+      return bad(QStringLiteral("--order: %1 is not 1, 2 or 3").arg(Quoted(o)));
+    spec.order = ChannelOrder(o.toInt() - 1);
+  }
+  if (parser.isSet(size)) {
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+    const QRegularExpressionMatch m = pattern.match(parser.value(size));
+    const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+      return bad(QStringLiteral("--size: %1 is not WxH with sides from 1 to %2")
+                     .arg(Quoted(parser.value(size)))
+                     .arg(kMaxSide));
+    spec.width = w;
+    spec.height = h;
+  }
+  if (parser.isSet(julia)) {
+    const auto c = ParseComplex(Std(parser.value(julia)));
+    if (!c) return bad(QStringLiteral("--julia: %1 is not RE,IM").arg(Quoted(parser.value(julia))));
+    spec.julia = true;
+    spec.cRe = c->first;
+    spec.cIm = c->second;
+  }
+  return kExitDone;
+}
+
+bool ParseRenderArguments(const QStringList& arguments, RenderRequest& request, QString& error) {
+  return Parse(arguments, request, error) == kExitDone;
+}
+
+int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
+              const std::atomic<bool>& stop, bool progress) {
+  const QString me = QStringLiteral("kiviosa-dodidu render: ");
+  if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+    out << kUsage << Qt::flush;
+    return kExitDone;
+  }
+  if (arguments.contains(QStringLiteral("--version"))) {
+    out << "kiviosa-dodidu " KD_VERSION "\n" << Qt::flush;
+    return kExitDone;
+  }
+  RenderRequest request;
+  QString error;
+  if (const int status = Parse(arguments, request, error); status != kExitDone) {
+    err << me << error << "\n" << Qt::flush;
+    return status;
+  }
+  const PictureSpec& spec = request.spec;
+  // Opened first, so that a folder that cannot be written is known at once.
+  QSaveFile file(request.output);
+  if (!file.open(QIODevice::WriteOnly)) {
+    err << me << "cannot write " << Quoted(request.output) << ": " << file.errorString() << "\n"
+        << Qt::flush;
+    return kExitFailed;
+  }
+  try {
+    std::vector<Colour> pixels;
+    std::optional<ProgressBar> bar;
+    if (progress) bar.emplace(err, spec.width);
+    const bool done =
+        RenderPicture(spec, std::max(1, DrawingWorkers()), stop, pixels, [&](int columns) {
+          if (bar) bar->Update(columns);
+        });
+    if (bar) bar->End();
+    if (!done || stop.load()) {
+      file.cancelWriting();
+      err << me << "stopped; nothing written\n" << Qt::flush;
+      return kExitStopped;
+    }
+    const QString why =
+        WritePng(ToImage(pixels, spec.width, spec.height), DescribePicture(spec), file);
+    if (!why.isEmpty()) {
+      err << me << "cannot write " << Quoted(request.output) << ": " << why << "\n" << Qt::flush;
+      return kExitFailed;
+    }
+  } catch (const std::bad_alloc&) {
+    file.cancelWriting();
+    err << me << "not enough memory for " << spec.width << "x" << spec.height << " pixels\n"
+        << Qt::flush;
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+int RunCommandLine(int argc, char** argv) {
+  if (argc < 2) return -1;
+  const QString first = QString::fromLocal8Bit(argv[1]);
+  QStringList arguments;
+  for (int i = 2; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  QTextStream out(stdout), err(stderr);
+  if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+    out << kUsage << Qt::flush;
+    return kExitDone;
+  }
+  if (first == QLatin1String("--version")) {
+    out << "kiviosa-dodidu " KD_VERSION "\n" << Qt::flush;
+    return kExitDone;
+  }
+  if (first != QLatin1String("render")) return -1;
+  QCoreApplication app(argc, argv);
+  struct sigaction action = {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  return RunRender(arguments, out, err, interrupted, isatty(STDERR_FILENO) == 1);
+}
+
+}  // namespace kd

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+#include <atomic>
+
+#include "Picture.h"
+
+namespace kd {
+
+// What one "render" command line asks for.
+struct RenderRequest {
+  PictureSpec spec;
+  QString output;
+};
+
+// The arguments after "render"; false with one line of reason when they ask
+// for nothing that can be drawn. A --from file is read here.
+bool ParseRenderArguments(const QStringList& arguments, RenderRequest& request, QString& error);
+
+// Exit statuses of the command.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;  // the file could not be read or written
+constexpr int kExitBadArguments = 2;
+constexpr int kExitStopped = 130;  // interrupted: no file written
+
+// Runs "render" with the arguments after it: draws on every core and writes
+// the PNG file. Messages go to err; with progress, so does a progress bar. A
+// set stop flag ends it without a file.
+int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
+              const std::atomic<bool>& stop, bool progress);
+
+// The program's command line when it is not the window: "render", --help or
+// --version. The exit status, or -1 to start the window.
+int RunCommandLine(int argc, char** argv);
+
+}  // namespace kd

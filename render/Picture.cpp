@@ -1,0 +1,62 @@
+#include "Picture.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+namespace kd {
+
+PictureColumns MandelbrotColumns(const View& view, int w, int h, int limit, ChannelOrder order) {
+  const int halfW = w / 2;
+  // Rows -halfH .. halfH - 1; an odd height drops the top one.
+  const int halfH = (h + 1) / 2;
+  const Extended threshold = EscapeThreshold();
+  const ColumnSplit split = SplitColumn(view, halfH);
+  return {w, 2 * halfH, split.pieces, h % 2,
+          [=](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
+            MandelbrotPiece(view, col - halfW, halfH, split, piece, limit, threshold, order, out,
+                            &stop);
+          }};
+}
+
+PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVariant variant,
+                            ChannelOrder order) {
+  const Extended threshold = EscapeThreshold();
+  return {w + 1, h + 1, 1, 0, [=](int col, int, Colour* out, const std::atomic<bool>&) {
+            JuliaColumn(col, w, h, cRe, cIm, variant, threshold, order, out);
+          }};
+}
+
+bool RenderPicture(const PictureSpec& spec, int workers, const std::atomic<bool>& stop,
+                   std::vector<Colour>& pixels, const std::function<void(int)>& columnDone) {
+  const int w = spec.width, h = spec.height;
+  const PictureColumns picture = spec.julia
+                                     ? JuliaColumns(spec.cRe, spec.cIm, w, h, kDetail, spec.order)
+                                     : MandelbrotColumns(spec.view, w, h, spec.limit, spec.order);
+  pixels.assign(std::size_t(w) * std::size_t(h), 0);
+  std::mutex mutex;
+  std::condition_variable columnReady;
+  // The column outside the Julia picture is not needed here.
+  ColumnJob job(w, picture.length, picture.pieces, picture.compute, workers, [&] {
+    const std::lock_guard<std::mutex> lock(mutex);
+    columnReady.notify_one();
+  });
+  for (int x = 0; x < w; ++x) {
+    const Colour* column;
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      // The stop flag may be set by a signal handler, which cannot notify:
+      // it is looked at every millisecond while waiting.
+      while (!(column = job.Get(x)) && !stop.load(std::memory_order_relaxed))
+        columnReady.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    if (stop.load(std::memory_order_relaxed)) return false;
+    for (int y = 0; y < h; ++y)
+      pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = column[y + picture.firstRow];
+    if (columnDone) columnDone(x + 1);
+  }
+  return true;
+}
+
+}  // namespace kd
