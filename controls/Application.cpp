@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QAbstractEventDispatcher>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <algorithm>
@@ -39,6 +40,16 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setQuitOnLastWindowClosed(false);
   // One look on every desktop, so the fixed pixel layout fits everywhere.
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
+  LoadQtTranslations(QLocale());
+}
+
+bool TApplication::LoadQtTranslations(const QLocale& locale) {
+  removeTranslator(&qtTranslator_);
+  const bool loaded =
+      qtTranslator_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  if (loaded) installTranslator(&qtTranslator_);
+  return loaded;
 }
 
 TApplication::~TApplication() {

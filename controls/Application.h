@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <QString>
+#include <QTranslator>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,10 @@ class TApplication : public QApplication {
   ~TApplication() override;
 
   void Initialize();
+  // Qt's own texts (the edit fields' menus, the file dialog, the error box's
+  // button) in the language of locale, from the system's Qt translations.
+  // False when there are none for it: they stay English.
+  bool LoadQtTranslations(const QLocale& locale);
   void SetTitle(const QString& title) { title_ = title; }
   const QString& Title() const { return title_; }
 
@@ -62,6 +68,7 @@ class TApplication : public QApplication {
  private:
   QString title_;
   TForm* mainForm_ = nullptr;
+  QTranslator qtTranslator_;
   std::vector<TForm*> owned_;
   bool terminated_ = false;
   bool inMainLoop_ = false;

@@ -1,0 +1,389 @@
+// The "render" command: the same pictures as the window, any size, the view
+// carried in the file and read back, the argument errors, and an interrupt
+// that leaves no file.
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "MainFixture.h"
+#include "PictureFile.h"
+#include "PictureText.h"
+#include "PlainLoop.h"
+#include "RenderCommand.h"
+#include "TestMain.h"
+
+using namespace kd;
+using namespace kdtest;
+
+Q_DECLARE_METATYPE(kd::View)
+
+namespace {
+
+QString Hex(long double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%La", v);
+  return QString::fromLatin1(buf);
+}
+
+// The command line that asks for view as the window shows it: the centre as
+// the readout gives it, the imaginary part growing upwards.
+QStringList ViewArguments(const View& v) {
+  return {"--centre", Hex(v.centerRe) + "," + Hex(-v.centerIm), "--scale", Hex(v.pixelScale)};
+}
+
+struct Result {
+  int status;
+  QString out, err;
+};
+
+Result Render(const QStringList& arguments, bool progress = false) {
+  QString out, err;
+  QTextStream o(&out), e(&err);
+  const std::atomic<bool> stop{false};
+  const int status = RunRender(arguments, o, e, stop, progress);
+  return {status, out, err};
+}
+
+QImage Read(const QString& path) {
+  return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+TextChunks Texts(const QString& path) {
+  TextChunks texts;
+  QSize size;
+  QString error;
+  if (!ReadPng(path, texts, size, error)) qWarning() << error;
+  return texts;
+}
+
+QStringList FilesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+}  // namespace
+
+class TestCommand : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+ private slots:
+  void cleanup() {
+    for (const QString& name : FilesIn(dir.path()))
+      QFile::remove(Path(name));
+  }
+
+  void windowPictureEqualsCommand_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<int>("order");
+    const View zoomed = ZoomedIn(ZoomedIn(View{}, 300, 100, 400, 320, 4), 50, 250, 400, 320, 8);
+    const View deep{-0.743643887037151L, -0.131825904205330L, 1e12L};
+    QTest::newRow("initial") << View{} << "250" << 1;
+    QTest::newRow("initial, green first") << View{} << "250" << 2;
+    QTest::newRow("zoomed, 1000") << zoomed << "1000" << 3;
+    QTest::newRow("zoomed, limit below 8") << zoomed << "3" << 1;
+    QTest::newRow("deep, 5000") << deep << "5000" << 2;
+    QTest::newRow("deep, hexadecimal limit") << deep << "$3E8" << 1;
+  }
+  void windowPictureEqualsCommand() {
+    QFETCH(View, view);
+    QFETCH(QString, limit);
+    QFETCH(int, order);
+    TMainForm* f = StartMainForm();
+    MainView = view;
+    f->EditBox->InnerEdit->setText(limit);
+    QRadioButton* radio[] = {f->RadioButton1, f->RadioButton2, f->RadioButton3};
+    radio[order - 1]->setChecked(true);
+    f->DrawBtnClick(nullptr);
+    const QImage window = f->Image->Picture().convertToFormat(QImage::Format_RGB32);
+    StopMainForm();
+
+    const Result r =
+        Render(ViewArguments(view) + QStringList{"--limit", limit, "--order",
+                                                 QString::number(order), "-o", Path("p.png")});
+    QCOMPARE(r.status, kExitDone);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(Read(Path("p.png")), window);
+  }
+
+  void otherSizesFollowTheMapping_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("limit");
+    const View off{-0.7453L, -0.1127L, 20000.0L};  // off the axis: every row computed
+    QTest::newRow("1600x1280 initial") << View{} << 1600 << 1280 << 300;
+    QTest::newRow("1600x1280 off the axis") << off << 1600 << 1280 << 500;
+    QTest::newRow("odd 401x321") << View{} << 401 << 321 << 250;
+    QTest::newRow("odd 7x3 off the axis") << off << 7 << 3 << 500;
+    QTest::newRow("1x1") << off << 1 << 1 << 500;
+  }
+  void otherSizesFollowTheMapping() {
+    QFETCH(View, view);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(int, limit);
+    const Result r = Render(ViewArguments(view) +
+                            QStringList{"--limit", QString::number(limit), "--size",
+                                        QString("%1x%2").arg(w).arg(h), "-o", Path("big.png")});
+    QCOMPARE(r.status, kExitDone);
+    const QImage got = Read(Path("big.png"));
+    QCOMPARE(got.size(), QSize(w, h));
+    // Pixel (X, Y) is c = (X - w div 2) / scale + centre: the middle pixel is
+    // the centre, also for odd sizes. Sampled: corners, middle, and a spread.
+    QList<QPoint> samples = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2}};
+    std::uint64_t s = 12345;
+    for (int i = 0; i < 1500; ++i) {
+      s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+      samples.append({int((s >> 33) % std::uint64_t(w)), int((s >> 13) % std::uint64_t(h))});
+    }
+    for (const QPoint p : samples) {
+      const long double cr = (long double)(p.x() - w / 2) / view.pixelScale + view.centerRe;
+      const long double ci = (long double)(p.y() - h / 2) / view.pixelScale + view.centerIm;
+      const std::uint32_t want = PlainColour(PlainCount(cr, ci, limit), limit, 0);
+      const QRgb pixel = got.pixel(p);
+      const std::uint32_t have =
+          std::uint32_t(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
+      QVERIFY2(have == want, qPrintable(QString("pixel %1,%2").arg(p.x()).arg(p.y())));
+    }
+  }
+
+  void juliaEqualsTheDetailPicture_data() {
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<long double>("re");
+    QTest::addColumn<long double>("im");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::newRow("window size") << "0.43,0.48" << 0.43L << 0.48L << 400 << 320;
+    QTest::newRow("hexadecimal, larger") << "-0x1.8p-1,0x1p-3" << -0.75L << 0.125L << 800 << 640;
+    QTest::newRow("odd size") << "-0.12,0.75" << -0.12L << 0.75L << 301 << 199;
+  }
+  void juliaEqualsTheDetailPicture() {
+    QFETCH(QString, c);
+    QFETCH(long double, re);
+    QFETCH(long double, im);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    const Result r = Render({"--julia", c, "--order", "3", "--size", QString("%1x%2").arg(w).arg(h),
+                             "-o", Path("j.png")});
+    QCOMPARE(r.status, kExitDone);
+    QCOMPARE(Read(Path("j.png")),
+             ReferenceJulia(re, im, kDetail, ChannelOrder::BlueRedGreen, w, h));
+  }
+
+  void fromRedrawsTheSavedView() {
+    const View deep{-0.743643887037151L, 0.131825904205330L, 3e11L};
+    QCOMPARE(Render(ViewArguments(deep) + QStringList{"--limit", "3000", "--order", "2", "--size",
+                                                      "480x360", "-o", Path("a.png")})
+                 .status,
+             kExitDone);
+    QCOMPARE(Render({"--from", Path("a.png"), "-o", Path("b.png")}).status, kExitDone);
+    QCOMPARE(Read(Path("b.png")), Read(Path("a.png")));
+    QCOMPARE(Texts(Path("b.png")), Texts(Path("a.png")));
+    // Another size and limit: the same as asking for them directly.
+    QCOMPARE(Render({"--from", Path("a.png"), "--size", "200x150", "--limit", "500", "-o",
+                     Path("c.png")})
+                 .status,
+             kExitDone);
+    QCOMPARE(Render(ViewArguments(deep) + QStringList{"--limit", "500", "--order", "2", "--size",
+                                                      "200x150", "-o", Path("d.png")})
+                 .status,
+             kExitDone);
+    QCOMPARE(Read(Path("c.png")), Read(Path("d.png")));
+    // A Julia picture comes back as one.
+    QCOMPARE(Render({"--julia", "0.285,0.01", "--size", "120x96", "-o", Path("j.png")}).status,
+             kExitDone);
+    QCOMPARE(Render({"--from", Path("j.png"), "-o", Path("k.png")}).status, kExitDone);
+    QCOMPARE(Read(Path("k.png")), Read(Path("j.png")));
+  }
+
+  void argumentErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");  // the one line, or its start before "..."
+    const QString out = "out.png";
+    QTest::newRow("no output") << QStringList{} << 2
+                               << "kiviosa-dodidu render: no output file: give -o FILE.png";
+    QTest::newRow("unknown option") << QStringList{"--zoom", "2", "-o", out} << 2
+                                    << "kiviosa-dodidu render: Unknown option 'zoom'.";
+    QTest::newRow("missing value")
+        << QStringList{"-o"} << 2 << "kiviosa-dodidu render: Missing value after '-o'.";
+    QTest::newRow("stray argument") << QStringList{"picture.png", "-o", out} << 2
+                                    << "kiviosa-dodidu render: unexpected argument 'picture.png'";
+    QTest::newRow("limit not an integer")
+        << QStringList{"--limit", "abc", "-o", out} << 2
+        << "kiviosa-dodidu render: --limit: 'abc' is not an integer";
+    QTest::newRow("limit empty") << QStringList{"--limit", "", "-o", out} << 2
+                                 << "kiviosa-dodidu render: --limit: '' is not an integer";
+    QTest::newRow("limit beyond 32 bits")
+        << QStringList{"--limit", "2147483648", "-o", out} << 2
+        << "kiviosa-dodidu render: --limit: '2147483648' is not an integer";
+    QTest::newRow("order 4") << QStringList{"--order", "4", "-o", out} << 2
+                             << "kiviosa-dodidu render: --order: '4' is not 1, 2 or 3";
+    QTest::newRow("size zero") << QStringList{"--size", "0x10", "-o", out} << 2
+                               << "kiviosa-dodidu render: --size: '0x10' is not WxH with sides "
+                                  "from 1 to 16384";
+    QTest::newRow("size too large")
+        << QStringList{"--size", "16385x2", "-o", out} << 2
+        << "kiviosa-dodidu render: --size: '16385x2' is not WxH with sides from 1 to 16384";
+    QTest::newRow("size half") << QStringList{"--size", "400x", "-o", out} << 2
+                               << "kiviosa-dodidu render: --size: '400x' is not WxH with sides "
+                                  "from 1 to 16384";
+    QTest::newRow("centre one number") << QStringList{"--centre", "-0.5", "-o", out} << 2
+                                       << "kiviosa-dodidu render: --centre: '-0.5' is not RE,IM";
+    QTest::newRow("centre not finite") << QStringList{"--centre", "nan,0", "-o", out} << 2
+                                       << "kiviosa-dodidu render: --centre: 'nan,0' is not RE,IM";
+    QTest::newRow("centre decimal comma")
+        << QStringList{"--centre", "-0,5,0", "-o", out} << 2
+        << "kiviosa-dodidu render: --centre: '-0,5,0' is not RE,IM";
+    QTest::newRow("scale zero") << QStringList{"--scale", "0", "-o", out} << 2
+                                << "kiviosa-dodidu render: --scale: '0' is not a positive number";
+    QTest::newRow("scale overflows")
+        << QStringList{"--scale", "1e5000", "-o", out} << 2
+        << "kiviosa-dodidu render: --scale: '1e5000' is not a positive number";
+    QTest::newRow("julia bad") << QStringList{"--julia", "1,i", "-o", out} << 2
+                               << "kiviosa-dodidu render: --julia: '1,i' is not RE,IM";
+    QTest::newRow("julia with a limit")
+        << QStringList{"--julia", "0,1", "--limit", "500", "-o", out} << 2
+        << "kiviosa-dodidu render: --limit does not apply to a Julia picture";
+    QTest::newRow("julia with a centre")
+        << QStringList{"--julia", "0,1", "--centre", "0,0", "-o", out} << 2
+        << "kiviosa-dodidu render: --centre does not apply to a Julia picture";
+    QTest::newRow("from with a scale")
+        << QStringList{"--from", "a.png", "--scale", "5", "-o", out} << 2
+        << "kiviosa-dodidu render: --scale cannot change the view that --from gives";
+    QTest::newRow("from a missing file") << QStringList{"--from", "missing.png", "-o", out} << 1
+                                         << "kiviosa-dodidu render: cannot read 'missing.png': ...";
+    QTest::newRow("from a picture without a view")
+        << QStringList{"--from", "plain.png", "-o", out} << 1
+        << "kiviosa-dodidu render: 'plain.png' gives no view: it carries no view of this program";
+    QTest::newRow("output folder missing")
+        << QStringList{"-o", "no/such/folder/out.png"} << 1
+        << "kiviosa-dodidu render: cannot write 'no/such/folder/out.png': ...";
+  }
+  void argumentErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QImage(4, 4, QImage::Format_RGB32).save(Path("plain.png"));
+    QFile::copy(Path("plain.png"), Path("out.png"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const Result r = Render(arguments);
+    QDir::setCurrent(before);
+    QCOMPARE(r.status, status);
+    QVERIFY(r.err.endsWith('\n'));
+    QCOMPARE(r.err.count('\n'), 1);  // one line
+    const QString line = r.err.chopped(1);
+    if (message.endsWith("..."))
+      QVERIFY2(line.startsWith(message.chopped(3)) && line.size() > message.size() - 3,
+               qPrintable(line));
+    else
+      QCOMPARE(line, message);
+    QCOMPARE(r.out, QString());
+    // Nothing written: the existing file is untouched, nothing else appeared.
+    QCOMPARE(Read(Path("out.png")), Read(Path("plain.png")));
+    QCOMPARE(FilesIn(dir.path()), QStringList({"out.png", "plain.png"}));
+  }
+
+  void helpAndVersion() {
+    const Result help = Render({"--help"});
+    QCOMPARE(help.status, kExitDone);
+    QVERIFY(help.out.startsWith("Usage: kiviosa-dodidu"));
+    for (const char* option : {"--centre", "--scale", "--limit", "--order", "--size", "--julia",
+                               "--from", "--output", "--version"})
+      QVERIFY2(help.out.contains(QLatin1String(option)), option);
+    QCOMPARE(help.err, QString());
+    const Result version = Render({"--version"});
+    QCOMPARE(version.status, kExitDone);
+    QCOMPARE(version.out, QStringLiteral("kiviosa-dodidu 3.5\n"));
+  }
+
+  void stopWritesNothing() {
+    // A stop after ten columns ends the drawing there...
+    PictureSpec spec;
+    spec.width = 64;
+    spec.height = 48;
+    std::atomic<bool> stop{false};
+    std::vector<Colour> pixels;
+    int columns = 0;
+    const bool done = RenderPicture(spec, 4, stop, pixels, [&](int n) {
+      columns = n;
+      if (n == 10) stop = true;
+    });
+    QVERIFY(!done);
+    QCOMPARE(columns, 10);
+    // ...and the command writes nothing, leaving an existing file as it was.
+    QImage(4, 4, QImage::Format_RGB32).save(Path("out.png"));
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    QCOMPARE(RunRender({"-o", Path("out.png")}, o, e, stop, false), kExitStopped);
+    QCOMPARE(err, QStringLiteral("kiviosa-dodidu render: stopped; nothing written\n"));
+    QCOMPARE(FilesIn(dir.path()), QStringList({"out.png"}));
+    QCOMPARE(Read(Path("out.png")).size(), QSize(4, 4));
+  }
+
+  // The program itself, as a shell runs it.
+  void needsNoDisplay() {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+      env.remove(QLatin1String(name));
+    p.setProcessEnvironment(env);
+    p.start(KD_BINARY, {"render", "-o", Path("first.png")});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardError(), QByteArray());  // no terminal: no progress bar
+    QCOMPARE(Read(Path("first.png")), ReferenceMandelbrot(View{}, 250, ChannelOrder::RedGreenBlue));
+    p.start(KD_BINARY, {"render", "--order", "5", "-o", Path("x.png")});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(p.readAllStandardError(),
+             QByteArray("kiviosa-dodidu render: --order: '5' is not 1, 2 or 3\n"));
+    p.start(KD_BINARY, {"--version"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.readAllStandardOutput(), QByteArray("kiviosa-dodidu 3.5\n"));
+  }
+
+  void interruptOnATerminal() {
+    // On a terminal the bar shows percent and columns per second; Ctrl+C
+    // (SIGINT from the terminal) ends the command with nothing written.
+    const QByteArray output = Path("slow.png").toLocal8Bit();
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+      // A long drawing: deep, with a high limit, on every core.
+      execl(KD_BINARY, KD_BINARY, "render", "--centre", "-0.743643887037151,0.131825904205330",
+            "--scale", "4e12", "--limit", "2000000", "--size", "1600x1280", "-o",
+            output.constData(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    QByteArray seen;
+    char buf[512];
+    while (!seen.contains("columns/s")) {
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, n);
+    }
+    QVERIFY2(seen.contains("%") && seen.contains("columns/s"), seen.constData());
+    kill(pid, SIGINT);
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+      seen.append(buf, n);
+    int status = 0;
+    QCOMPARE(waitpid(pid, &status, 0), pid);
+    close(master);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), kExitStopped);
+    QCOMPARE(FilesIn(dir.path()), QStringList());
+  }
+};
+
+KD_TEST_MAIN(TestCommand)
+#include "test_command.moc"
