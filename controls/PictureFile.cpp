@@ -33,8 +33,13 @@ QString WritePng(const QImage& image, const TextChunks& texts, QSaveFile& file) 
   QImageWriter writer(&file, "png");
   for (const auto& [key, value] : texts)
     writer.setText(QString::fromStdString(key), QString::fromStdString(value));
-  if (!writer.write(image)) {
-    // The device's reason (disk full, file too large) says more than the writer's.
+  // 24-bit rows and a fast zlib level: a third of the default's time for a
+  // file about a third larger.
+  writer.setCompression(30);
+  if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
+    // The device's reason (disk full, file too large) says more than the
+    // writer's; it is known once its buffer has been written out.
+    file.flush();
     const QString why =
         file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
     file.cancelWriting();

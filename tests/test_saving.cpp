@@ -1,0 +1,360 @@
+// Keeping a picture: the view written into the file exactly and read back,
+// Ctrl+S in both windows, a save that fails, and Qt's own texts in the
+// user's language.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "MainFixture.h"
+#include "NumberText.h"
+#include "PictureFile.h"
+#include "PictureText.h"
+#include "RenderCommand.h"
+#include "TestMain.h"
+
+using namespace kd;
+using namespace kdtest;
+
+Q_DECLARE_METATYPE(kd::PictureSpec)
+
+namespace {
+
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;  // the 80 bits, signed zeros told apart
+}
+
+bool SameSpec(const PictureSpec& a, const PictureSpec& b) {
+  return a.julia == b.julia && a.order == b.order && a.width == b.width && a.height == b.height &&
+         (a.julia ? SameBits(a.cRe, b.cRe) && SameBits(a.cIm, b.cIm)
+                  : SameBits(a.view.centerRe, b.view.centerRe) &&
+                        SameBits(a.view.centerIm, b.view.centerIm) &&
+                        SameBits(a.view.pixelScale, b.view.pixelScale) && a.limit == b.limit);
+}
+
+PictureSpec Mandelbrot(View v, int limit, ChannelOrder order) {
+  PictureSpec s;
+  s.view = v;
+  s.limit = limit;
+  s.order = order;
+  return s;
+}
+
+QString Text(const TextChunks& texts, const char* key) {
+  for (const auto& [k, v] : texts)
+    if (k == key) return QString::fromStdString(v);
+  return {};
+}
+
+QStringList FilesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void PressSave(QWidget* window) {
+  QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+}
+
+}  // namespace
+
+class TestSaving : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+  TMainForm* f = nullptr;
+  QStringList asked, boxes;
+  QString answer;  // what the file dialog returns
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+ private slots:
+  void init() {
+    f = StartMainForm();
+    asked.clear();
+    boxes.clear();
+    answer.clear();
+    Application->SaveDialog = [this](const QString& suggested) {
+      asked << suggested;
+      return answer;
+    };
+    Application->ErrorBox = [this](const QString& caption, const QString& text) {
+      boxes << caption + "|" + text;
+    };
+  }
+  void cleanup() {
+    StopMainForm();
+    Application->SaveDialog = nullptr;
+    for (const QString& name : FilesIn(dir.path()))
+      QFile::remove(Path(name));
+  }
+
+  void viewReadsBackExactly_data() {
+    QTest::addColumn<PictureSpec>("spec");
+    const View deep{-0.743643887037151L, -0.131825904205330L, 4e12L};
+    QTest::newRow("initial") << Mandelbrot(View{}, 250, ChannelOrder::RedGreenBlue);
+    QTest::newRow("deep") << Mandelbrot(deep, 20000, ChannelOrder::GreenBlueRed);
+    QTest::newRow("negative zeros")
+        << Mandelbrot({-0.0L, -0.0L, 100}, 8, ChannelOrder::BlueRedGreen);
+    QTest::newRow("subnormal centre, huge scale") << Mandelbrot(
+        {0x1p-16440L, -0x1.8p-16400L, 0x1p+16000L}, 2147483647, ChannelOrder::RedGreenBlue);
+    QTest::newRow("last bit") << Mandelbrot({-0.1L - 0x1p-66L, 1.0L / 3, 1.0L / 7}, 9,
+                                            ChannelOrder::GreenBlueRed);
+    PictureSpec julia;
+    julia.julia = true;
+    julia.cRe = 0.43L;
+    julia.cIm = -1.0L / 3;
+    julia.order = ChannelOrder::BlueRedGreen;
+    QTest::newRow("julia") << julia;
+  }
+  void viewReadsBackExactly() {
+    QFETCH(PictureSpec, spec);
+    const TextChunks written = DescribePicture(spec);
+    QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), written, Path("v.png")), QString());
+    TextChunks texts;
+    QSize size;
+    QString error;
+    QVERIFY(ReadPng(Path("v.png"), texts, size, error));
+    QCOMPARE(size, QSize(400, 320));
+    for (const auto& chunk : written)
+      QCOMPARE(Text(texts, chunk.first.c_str()), QString::fromStdString(chunk.second));
+    const auto read = ReadPicture(texts, PictureSpec{}, nullptr);
+    QVERIFY(read);
+    QVERIFY(SameSpec(*read, spec));
+    // The decimal texts are exact too.
+    const QString decimal = Text(texts, spec.julia ? "JuliaCDecimal" : "CentreDecimal");
+    const auto c = ParseComplex(decimal.toStdString());
+    QVERIFY(c);
+    QVERIFY(SameBits(c->first, spec.julia ? spec.cRe : spec.view.centerRe));
+    QVERIFY(SameBits(c->second, spec.julia ? spec.cIm : -spec.view.centerIm));
+    QCOMPARE(Text(texts, "Software"), QStringLiteral("Kiviosa dodidu 3.5"));
+  }
+
+  void readableTexts() {
+    // What a person reading the file's texts finds.
+    const TextChunks t =
+        DescribePicture(Mandelbrot({-0.75L, -0.125L, 400}, 1000, ChannelOrder::GreenBlueRed));
+    QCOMPARE(Text(t, "Picture"), QStringLiteral("Mandelbrot"));
+    QCOMPARE(Text(t, "Centre"), QStringLiteral("-0xcp-4,0x8p-6"));  // c = -0.75 + 0.125i
+    QCOMPARE(Text(t, "CentreDecimal"), QStringLiteral("-0.75,0.125"));
+    QCOMPARE(Text(t, "PixelsPerUnit"), QStringLiteral("0xc.8p+5"));
+    QCOMPARE(Text(t, "PixelsPerUnitDecimal"), QStringLiteral("400"));
+    QCOMPARE(Text(t, "IterationLimit"), QStringLiteral("1000"));
+    QCOMPARE(Text(t, "ColourOrder"), QStringLiteral("2"));
+  }
+
+  void numbersAcceptedAsWritten_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<long double>("value");
+    QTest::newRow("hexadecimal") << "0x1.8p-1" << true << 0.75L;
+    QTest::newRow("negative hexadecimal") << "-0xcp-4" << true << -0.75L;
+    QTest::newRow("decimal") << "-0.5" << true << -0.5L;
+    QTest::newRow("exponent") << "4e12" << true << 4e12L;
+    QTest::newRow("plus sign") << "+2" << true << 2.0L;
+    QTest::newRow("leading space") << " 1" << false << 0.0L;
+    QTest::newRow("trailing space") << "1 " << false << 0.0L;
+    QTest::newRow("decimal comma") << "0,5" << false << 0.0L;
+    QTest::newRow("empty") << "" << false << 0.0L;
+    QTest::newRow("bare 0x") << "0x" << false << 0.0L;
+    QTest::newRow("nan") << "nan" << false << 0.0L;
+    QTest::newRow("infinity") << "-inf" << false << 0.0L;
+    QTest::newRow("overflow") << "1e5000" << false << 0.0L;
+  }
+  void numbersAcceptedAsWritten() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(long double, value);
+    const auto v = ParseReal(text.toStdString());
+    QCOMPARE(bool(v), valid);
+    if (valid) QVERIFY(SameBits(*v, value));
+  }
+
+  void ctrlSSavesTheShownPicture() {
+    // Zoomed once, then the limit and colours changed without drawing: the
+    // file holds the picture on screen and the view it was drawn with.
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    Click(f->Box, 150, 100);
+    const PictureSpec drawn = f->ShownPicture;
+    const QImage picture = f->Image->Picture().convertToFormat(QImage::Format_RGB32);
+    f->EditBox->InnerEdit->setText("777");
+    f->RadioButton3->setChecked(true);
+    answer = Path("zoomed.png");
+    PressSave(f);
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(QFileInfo(asked[0]).fileName(), QStringLiteral("mandelbrot-2x-250.png"));
+    QCOMPARE(QImage(answer).convertToFormat(QImage::Format_RGB32), picture);
+    TextChunks texts;
+    QSize size;
+    QString error;
+    QVERIFY(ReadPng(answer, texts, size, error));
+    const auto read = ReadPicture(texts, PictureSpec{}, nullptr);
+    QVERIFY(read);
+    QVERIFY(SameSpec(*read, drawn));
+    QVERIFY(SameBits(read->view.centerRe, MainView.centerRe));
+    QCOMPARE(read->limit, 250);
+    // The next dialog starts in the folder saved to.
+    answer.clear();  // cancelled: nothing written, nothing said
+    PressSave(f);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1], Path("mandelbrot-2x-250.png"));
+    QCOMPARE(FilesIn(dir.path()), QStringList({"zoomed.png"}));
+    QCOMPARE(boxes, QStringList());
+    // The command draws the same picture from the file.
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const std::atomic<bool> stop{false};
+    QCOMPARE(RunRender({"--from", Path("zoomed.png"), "-o", Path("again.png")}, o, e, stop, false),
+             kExitDone);
+    QCOMPARE(QImage(Path("again.png")).convertToFormat(QImage::Format_RGB32), picture);
+  }
+
+  void ctrlSDuringADrawingDoesNothing() {
+    answer = Path("early.png");
+    int pressed = 0;
+    auto atColumn = OnceAtColumn(f, 100, [&] {
+      ++pressed;
+      PressSave(f);
+    });
+    f->DrawBtnClick(nullptr);
+    QCOMPARE(pressed, 1);
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(FilesIn(dir.path()), QStringList());
+    PressSave(f);  // once drawn it saves
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(QFile::exists(answer));
+  }
+
+  void juliaWindowSavesItsPicture() {
+    f->PageControl->setCurrentWidget(f->TabSheet2);
+    answer = Path("julia.png");
+    int duringDrawing = -1;
+    QImage shown;
+    QString suggested;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      shown = j->Image->Picture().convertToFormat(QImage::Format_RGB32);
+      PressSave(j);
+      suggested = asked.value(0);
+      j->CloseBtn->click();
+    });
+    // A Ctrl+S at the first columns of the window's drawing saves nothing.
+    auto early = std::make_unique<QTimer>();
+    early->setInterval(0);
+    QObject::connect(early.get(), &QTimer::timeout, [&] {
+      if (!JuliaForm || JuliaForm->Gauge->Progress() < 1) return;
+      early->stop();
+      PressSave(JuliaForm);
+      duringDrawing = int(asked.size());
+    });
+    early->start();
+    Press(f->Box, 250, 100);
+    Release(f->Box, 250, 100);
+    QCOMPARE(duringDrawing, 0);
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(asked.size(), 1);
+    const QString c = U16(CoordinateText(JuliaRe, JuliaIm));
+    QCOMPARE(QFileInfo(suggested).fileName(), "julia-" + c + ".png");
+    const QImage saved = QImage(answer).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(saved, shown);
+    QCOMPARE(saved,
+             ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::RedGreenBlue, 400, 320));
+    TextChunks texts;
+    QSize size;
+    QString error;
+    QVERIFY(ReadPng(answer, texts, size, error));
+    const auto read = ReadPicture(texts, PictureSpec{}, nullptr);
+    QVERIFY(read && read->julia);
+    QVERIFY(SameBits(read->cRe, JuliaRe));
+    QVERIFY(SameBits(read->cIm, JuliaIm));
+  }
+
+  void failedSaveKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("disk full") << "full";
+    QTest::newRow("folder missing") << "missing";
+    QTest::newRow("folder not writable") << "readonly";
+  }
+  void failedSaveKeepsTheOldFile() {
+    QFETCH(QString, how);
+    QString folder = dir.path();
+    if (how == "missing") folder = Path("gone");
+    if (how == "readonly") {
+      if (geteuid() == 0) QSKIP("a root user writes into any folder");
+      folder = Path("locked");
+      QVERIFY(QDir().mkdir(folder));
+    }
+    const QString target = folder + "/old.png";
+    const QByteArray old = "an older picture";
+    if (how != "missing") {
+      QFile file(target);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(old);
+    }
+    if (how == "readonly") QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    answer = target;
+    // A file size limit makes the disk full for this process, also for root.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    if (how == "full") {
+      rlimit small = before;
+      small.rlim_cur = 4096;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    PressSave(f);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previousHandler);
+    if (how == "readonly")
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(boxes.size(), 1);
+    const QString box = boxes[0];
+    QVERIFY2(box.startsWith("Kiviosa dodidu|\"" + target + "\" kaydedilemedi: "), qPrintable(box));
+    // With the system's reason.
+    QVERIFY2(!box.contains("Unknown error") &&
+                 box.size() > QString("Kiviosa dodidu|\"" + target + "\" kaydedilemedi: .").size(),
+             qPrintable(box));
+    if (how != "missing") {
+      QCOMPARE(Contents(target), old);
+      QCOMPARE(FilesIn(folder), QStringList({"old.png"}));  // no temporary file left
+    }
+  }
+
+  void qtTextsInTheUsersLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("Turkish") << "tr_TR"
+                             << "Tamam"
+                             << "&Kopyala";
+    QTest::newRow("English") << "en_GB"
+                             << "OK"
+                             << "&Copy";
+  }
+  void qtTextsInTheUsersLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QString, ok);
+    QFETCH(QString, copy);
+    QVERIFY(Application->LoadQtTranslations(QLocale(locale)));
+    // The error box's button and an edit field's context menu.
+    QMessageBox box(QMessageBox::Critical, "t", "x", QMessageBox::Ok);
+    const QString button = box.button(QMessageBox::Ok)->text();
+    std::unique_ptr<QMenu> menu(f->EditBox->InnerEdit->createStandardContextMenu());
+    QStringList entries;
+    for (QAction* a : menu->actions())
+      entries << a->text().section('\t', 0, 0);
+    Application->LoadQtTranslations(QLocale::c());
+    QCOMPARE(button, ok);
+    QVERIFY2(entries.contains(copy), qPrintable(entries.join(", ")));
+  }
+};
+
+KD_TEST_MAIN(TestSaving)
+#include "test_saving.moc"
