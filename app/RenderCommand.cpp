@@ -239,7 +239,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
   const PictureSpec& spec = request.spec;
   // Opened first, so that a folder that cannot be written is known at once.
   QSaveFile file(request.output);
-  if (!file.open(QIODevice::WriteOnly)) {
+  if (!OpenPictureFile(file)) {
     err << me << "cannot write " << Quoted(request.output) << ": " << file.errorString() << "\n"
         << Qt::flush;
     return kExitFailed;

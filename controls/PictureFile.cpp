@@ -1,5 +1,7 @@
 #include "PictureFile.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,27 +25,43 @@ QString& LastFolder() {
 
 }  // namespace
 
+bool OpenPictureFile(QSaveFile& file) {
+  // Unbuffered, so that a failed write reports at once and with the system's
+  // reason; the buffered device reports it late, or as "Unknown error".
+  return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
 QString WritePng(const QImage& image, const TextChunks& texts, const QString& path) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (!OpenPictureFile(file)) return file.errorString();
   return WritePng(image, texts, file);
 }
 
 QString WritePng(const QImage& image, const TextChunks& texts, QSaveFile& file) {
-  QImageWriter writer(&file, "png");
+  // Encoded in memory first: libpng leaves the image writer by a long jump
+  // when the device fails, which loses its row buffer and prints its own line;
+  // a failed write of the finished bytes is reported by the file alone.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
   for (const auto& [key, value] : texts)
     writer.setText(QString::fromStdString(key), QString::fromStdString(value));
   // 24-bit rows and a fast zlib level: a third of the default's time for a
   // file about a third larger.
   writer.setCompression(30);
   if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
-    // The device's reason (disk full, file too large) says more than the
-    // writer's; it is known once its buffer has been written out.
-    file.flush();
-    const QString why =
-        file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
     file.cancelWriting();
-    return why;
+    return writer.errorString();
+  }
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) {
+      const QString why = file.errorString();
+      file.cancelWriting();
+      return why;
+    }
+    done += written;
   }
   if (!file.commit()) return file.errorString();
   return {};

@@ -18,7 +18,10 @@ using TextChunks = std::vector<std::pair<std::string, std::string>>;
 // existing file stays as it was unless the new one is whole. Empty when
 // done, else the reason.
 QString WritePng(const QImage& image, const TextChunks& texts, const QString& path);
-// The same into a file opened beforehand (so that a folder that cannot be
+// Opens a picture file for WritePng; false, with the reason in
+// file.errorString(), when it cannot be written.
+bool OpenPictureFile(QSaveFile& file);
+// The same into a file opened beforehand with OpenPictureFile (so that a folder that cannot be
 // written is known before the picture is made); committed when whole,
 // discarded otherwise.
 QString WritePng(const QImage& image, const TextChunks& texts, QSaveFile& file);
