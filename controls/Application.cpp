@@ -45,9 +45,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
 bool TApplication::LoadQtTranslations(const QLocale& locale) {
   removeTranslator(&qtTranslator_);
-  const bool loaded =
-      qtTranslator_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  const bool loaded = qtTranslator_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   if (loaded) installTranslator(&qtTranslator_);
   return loaded;
 }
