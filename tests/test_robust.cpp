@@ -245,9 +245,19 @@ class Monkey {
       case 11:
       case 12: {  // an arrow of the up-down, clicked or held
         const QPoint arrow(7, Chance(50) ? 3 : 13);
+        // Held for a number of the arrow's own steps, not for a time, so that
+        // a run replays under any load: a pass of the event loop fires the
+        // repeat at most once.
+        const int held = Chance(5) ? 1 + Pick(4) : 0;
+        int steps = 0;
+        const auto counter =
+            QObject::connect(f->UpDown, &TUpDown::changing, [&steps](bool&, int) { ++steps; });
         Mouse(f->UpDown, arrow, QEvent::MouseButtonPress, Qt::LeftButton);
-        if (Chance(5)) QTest::qWait(TUpDown::kRepeatDelayMs + TUpDown::kRepeatIntervalMs * Pick(4));
+        while (steps < 1 + held && f->UpDown->Repeating())
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(counter);
         Mouse(f->UpDown, arrow, QEvent::MouseButtonRelease, Qt::LeftButton);
+        trace = trace * 1099511628211ULL ^ quint64(f->UpDown->Position());  // what it did
         break;
       }
       case 13: {  // type into "Detay:"
