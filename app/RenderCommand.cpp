@@ -31,8 +31,8 @@ const char kUsage[] =
     "  --scale PIXELS         pixels per unit (default 100)\n"
     "  --limit N              iteration limit, written as in the \"Detay:\" field\n"
     "                         (default 250; below 8 counts as 8)\n"
-    "  --order 1|2|3          colours: 1 Kirmizi-Yesil-Mavi, 2 Yesil-Mavi-Kirmizi,\n"
-    "                         3 Mavi-Kirmizi-Yesil (default 1)\n"
+    "  --order 1|2|3          colours: 1 Kırmızı-Yeşil-Mavi, 2 Yeşil-Mavi-Kırmızı,\n"
+    "                         3 Mavi-Kırmızı-Yeşil (default 1)\n"
     "  --size WxH             size in pixels, 1 to 16384 a side (default 400x320)\n"
     "  --julia RE,IM          the detail Julia picture of c = RE+IMi instead\n"
     "  --from FILE.png        the view of a picture saved by this program;\n"
@@ -223,7 +223,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
               const std::atomic<bool>& stop, bool progress) {
   const QString me = QStringLiteral("kiviosa-dodidu render: ");
   if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-    out << kUsage << Qt::flush;
+    out << QString::fromUtf8(kUsage) << Qt::flush;
     return kExitDone;
   }
   if (arguments.contains(QStringLiteral("--version"))) {
@@ -281,7 +281,7 @@ int RunCommandLine(int argc, char** argv) {
     arguments << QString::fromLocal8Bit(argv[i]);
   QTextStream out(stdout), err(stderr);
   if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-    out << kUsage << Qt::flush;
+    out << QString::fromUtf8(kUsage) << Qt::flush;
     return kExitDone;
   }
   if (first == QLatin1String("--version")) {

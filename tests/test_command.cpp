@@ -298,6 +298,11 @@ class TestCommand : public QObject {
     for (const char* option : {"--centre", "--scale", "--limit", "--order", "--size", "--julia",
                                "--from", "--output", "--version"})
       QVERIFY2(help.out.contains(QLatin1String(option)), option);
+    // The colour orders by the names the window's buttons give them.
+    for (const QString& order :
+         {QStringLiteral("1 Kırmızı-Yeşil-Mavi"), QStringLiteral("2 Yeşil-Mavi-Kırmızı"),
+          QStringLiteral("3 Mavi-Kırmızı-Yeşil")})
+      QVERIFY2(help.out.contains(order), qPrintable(order));
     QCOMPARE(help.err, QString());
     const Result version = Render({"--version"});
     QCOMPARE(version.status, kExitDone);
