@@ -81,14 +81,15 @@ void DrawMandelbrot(TMainForm& f) {
   f.Gauge->SetMinValue(0);
   f.Gauge->SetMaxValue(f.Image->width() - 1);
   const int w = f.Image->width(), h = f.Image->height();
-  PictureSpec spec;
+  PictureSettings settings;
   // The controls that could change these stay disabled until the drawing ends.
-  spec.view = MainView;
-  spec.limit = IterationLimit(ToU16(f.EditBox->InnerEdit->text()));
-  spec.order = SelectedChannelOrder(f);
-  spec.width = w;
-  spec.height = h;
-  const PictureColumns picture = MandelbrotColumns(spec.view, w, h, spec.limit, spec.order);
+  settings.view = MainView;
+  settings.limit = IterationLimit(ToU16(f.EditBox->InnerEdit->text()));
+  settings.order = SelectedChannelOrder(f);
+  settings.width = w;
+  settings.height = h;
+  const PictureColumns picture =
+      MandelbrotColumns(settings.view, w, h, settings.limit, settings.order);
   ColumnJob job(picture.columns, picture.length, picture.pieces, picture.compute, DrawingWorkers(),
                 Application->Waker());
   const bool drawn = DrawColumns(bitmap, picture.columns, picture.length, f.Gauge,
@@ -96,7 +97,7 @@ void DrawMandelbrot(TMainForm& f) {
   f.Gauge->SetProgress(0);
   if (!drawn) return;  // the program is ending: no picture
   f.Image->SetPicture(bitmap);
-  f.ShownPicture = spec;
+  f.ShownPicture = settings;
   PlaceZoomBox(f.ZoomBox, w / 2, h / 2);
 }
 

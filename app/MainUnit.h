@@ -70,7 +70,7 @@ class TMainForm : public TForm {
   void SaveShortcutActivated(TObject* Sender);
 
   // What the picture on screen shows, as it was drawn.
-  PictureSpec ShownPicture;
+  PictureSettings ShownPicture;
 
  private:
   bool drawing_ = false;

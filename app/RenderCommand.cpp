@@ -131,8 +131,8 @@ static int Parse(const QStringList& arguments, RenderRequest& request, QString& 
   request.output = parser.value(output);
   if (request.output.isEmpty()) return bad(QStringLiteral("-o: the file name is empty"));
 
-  PictureSpec& spec = request.spec;
-  spec = PictureSpec{};
+  PictureSettings& settings = request.settings;
+  settings = PictureSettings{};
   if (parser.isSet(from)) {
     for (const auto* o : {&centre, &scale, &julia})
       if (parser.isSet(*o))
@@ -147,15 +147,15 @@ static int Parse(const QStringList& arguments, RenderRequest& request, QString& 
       return kExitFailed;
     }
     std::string reason;
-    const auto read = ReadPicture(texts, spec, &reason);
+    const auto read = ReadPicture(texts, settings, &reason);
     if (!read) {
       error =
           QStringLiteral("%1 gives no view: %2").arg(Quoted(path), QString::fromStdString(reason));
       return kExitFailed;
     }
-    spec = *read;
-    spec.width = fileSize.width();
-    spec.height = fileSize.height();
+    settings = *read;
+    settings.width = fileSize.width();
+    settings.height = fileSize.height();
   }
   if (parser.isSet(julia)) {
     for (const auto* o : {&centre, &scale, &limit})
@@ -163,35 +163,35 @@ static int Parse(const QStringList& arguments, RenderRequest& request, QString& 
         return bad(
             QStringLiteral("--%1 does not apply to a Julia picture").arg(o->names().constFirst()));
   }
-  if (spec.julia && parser.isSet(limit))
+  if (settings.julia && parser.isSet(limit))
     return bad(QStringLiteral("--limit does not apply to a Julia picture"));
   if (parser.isSet(centre)) {
     const auto c = ParseComplex(Std(parser.value(centre)));
     if (!c)
       return bad(QStringLiteral("--centre: %1 is not RE,IM").arg(Quoted(parser.value(centre))));
     // The view's imaginary part grows downwards, as the rows do.
-    spec.view.centerRe = c->first;
-    spec.view.centerIm = -c->second;
+    settings.view.centerRe = c->first;
+    settings.view.centerIm = -c->second;
   }
   if (parser.isSet(scale)) {
     const auto s = ParseReal(Std(parser.value(scale)));
     if (!s || !(*s > 0))
       return bad(
           QStringLiteral("--scale: %1 is not a positive number").arg(Quoted(parser.value(scale))));
-    spec.view.pixelScale = *s;
+    settings.view.pixelScale = *s;
   }
   if (parser.isSet(limit)) {
     const QString text = parser.value(limit);
     const auto n = ParseInteger(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                                     std::size_t(text.size())));
     if (!n) return bad(QStringLiteral("--limit: %1 is not an integer").arg(Quoted(text)));
-    spec.limit = *n < 8 ? 8 : *n;
+    settings.limit = *n < 8 ? 8 : *n;
   }
   if (parser.isSet(order)) {
     const QString o = parser.value(order);
     if (o != "1" && o != "2" && o != "3")
       return bad(QStringLiteral("--order: %1 is not 1, 2 or 3").arg(Quoted(o)));
-    spec.order = ChannelOrder(o.toInt() - 1);
+    settings.order = ChannelOrder(o.toInt() - 1);
   }
   if (parser.isSet(size)) {
     static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
@@ -202,15 +202,15 @@ static int Parse(const QStringList& arguments, RenderRequest& request, QString& 
       return bad(QStringLiteral("--size: %1 is not WxH with sides from 1 to %2")
                      .arg(Quoted(parser.value(size)))
                      .arg(kMaxSide));
-    spec.width = w;
-    spec.height = h;
+    settings.width = w;
+    settings.height = h;
   }
   if (parser.isSet(julia)) {
     const auto c = ParseComplex(Std(parser.value(julia)));
     if (!c) return bad(QStringLiteral("--julia: %1 is not RE,IM").arg(Quoted(parser.value(julia))));
-    spec.julia = true;
-    spec.cRe = c->first;
-    spec.cIm = c->second;
+    settings.julia = true;
+    settings.cRe = c->first;
+    settings.cIm = c->second;
   }
   return kExitDone;
 }
@@ -236,7 +236,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
     err << me << error << "\n" << Qt::flush;
     return status;
   }
-  const PictureSpec& spec = request.spec;
+  const PictureSettings& settings = request.settings;
   // Opened first, so that a folder that cannot be written is known at once.
   QSaveFile file(request.output);
   if (!OpenPictureFile(file)) {
@@ -247,9 +247,9 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
   try {
     std::vector<Colour> pixels;
     std::optional<ProgressBar> bar;
-    if (progress) bar.emplace(err, spec.width);
+    if (progress) bar.emplace(err, settings.width);
     const bool done =
-        RenderPicture(spec, std::max(1, DrawingWorkers()), stop, pixels, [&](int columns) {
+        RenderPicture(settings, std::max(1, DrawingWorkers()), stop, pixels, [&](int columns) {
           if (bar) bar->Update(columns);
         });
     if (bar) bar->End();
@@ -259,14 +259,14 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
       return kExitStopped;
     }
     const QString why =
-        WritePng(ToImage(pixels, spec.width, spec.height), DescribePicture(spec), file);
+        WritePng(ToImage(pixels, settings.width, settings.height), DescribePicture(settings), file);
     if (!why.isEmpty()) {
       err << me << "cannot write " << Quoted(request.output) << ": " << why << "\n" << Qt::flush;
       return kExitFailed;
     }
   } catch (const std::bad_alloc&) {
     file.cancelWriting();
-    err << me << "not enough memory for " << spec.width << "x" << spec.height << " pixels\n"
+    err << me << "not enough memory for " << settings.width << "x" << settings.height << " pixels\n"
         << Qt::flush;
     return kExitFailed;
   }

@@ -10,7 +10,7 @@ namespace kd {
 
 // What one "render" command line asks for.
 struct RenderRequest {
-  PictureSpec spec;
+  PictureSettings settings;
   QString output;
 };
 

@@ -22,10 +22,10 @@ using namespace kdbench;
 
 namespace {
 
-double Render(const PictureSpec& spec, int workers) {
+double Render(const PictureSettings& settings, int workers) {
   const std::atomic<bool> stop{false};
   std::vector<Colour> pixels;
-  return Seconds([&] { RenderPicture(spec, workers, stop, pixels); });
+  return Seconds([&] { RenderPicture(settings, workers, stop, pixels); });
 }
 
 // One whole run of the program, as a shell starts it.
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int cores = DrawingWorkers();
 
-  PictureSpec deep;
+  PictureSettings deep;
   deep.view = {-0.743643887037151L, 0.131825904205330L, 4e12L};
   deep.limit = 20000;
   deep.width = 1600;
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   std::printf("  1 worker %.3f s, %d workers %.3f s: %.2fx (target >= %.2fx)\n", one, cores, all,
               one / all, 0.75 * cores);
 
-  PictureSpec small;  // the initial view at 400x320, limit 250
+  PictureSettings small;  // the initial view at 400x320, limit 250
   QTemporaryDir dir;
   const std::string out = QDir(dir.path()).filePath("p.png").toStdString();
   const double whole = RunProgram({KD_BINARY, "render", "-o", out});

@@ -63,18 +63,18 @@ void TJuliaForm::FormActivate(TObject*) {
 
 void TJuliaForm::SaveShortcutActivated(TObject*) {
   if (!drawn_) return;  // still drawing
-  PictureSpec spec;
-  spec.julia = true;
-  spec.cRe = re_;
-  spec.cIm = im_;
-  spec.order = order_;
-  spec.width = Image->width();
-  spec.height = Image->height();
+  PictureSettings settings;
+  settings.julia = true;
+  settings.cRe = re_;
+  settings.cIm = im_;
+  settings.order = order_;
+  settings.width = Image->width();
+  settings.height = Image->height();
   const std::u16string c = CoordinateText(re_, im_);
   const QString name =
       QStringLiteral("julia-%1.png")
           .arg(QString(reinterpret_cast<const QChar*>(c.data()), qsizetype(c.size())));
-  SavePictureAs(this, Image->Picture(), DescribePicture(spec), name);
+  SavePictureAs(this, Image->Picture(), DescribePicture(settings), name);
 }
 
 }  // namespace kd

@@ -28,12 +28,12 @@ PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVaria
           }};
 }
 
-bool RenderPicture(const PictureSpec& spec, int workers, const std::atomic<bool>& stop,
+bool RenderPicture(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                    std::vector<Colour>& pixels, const std::function<void(int)>& columnDone) {
-  const int w = spec.width, h = spec.height;
-  const PictureColumns picture = spec.julia
-                                     ? JuliaColumns(spec.cRe, spec.cIm, w, h, kDetail, spec.order)
-                                     : MandelbrotColumns(spec.view, w, h, spec.limit, spec.order);
+  const int w = settings.width, h = settings.height;
+  const PictureColumns picture =
+      settings.julia ? JuliaColumns(settings.cRe, settings.cIm, w, h, kDetail, settings.order)
+                     : MandelbrotColumns(settings.view, w, h, settings.limit, settings.order);
   pixels.assign(std::size_t(w) * std::size_t(h), 0);
   std::mutex mutex;
   std::condition_variable columnReady;

@@ -12,14 +12,14 @@ namespace kd {
 
 // Everything a picture is made from: the Mandelbrot set of a view with a
 // limit, or the detail Julia picture of c; the colour order; the size.
-struct PictureSpec {
+struct PictureSettings {
   bool julia = false;
   View view;                  // Mandelbrot
   int limit = 250;            // Mandelbrot; a Julia picture's limit is fixed
   Extended cRe = 0, cIm = 0;  // Julia
   ChannelOrder order = ChannelOrder::RedGreenBlue;
   int width = 400, height = 320;
-  bool operator==(const PictureSpec&) const = default;
+  bool operator==(const PictureSettings&) const = default;
 };
 
 // How a job computes the columns of a picture: `columns` columns of `length`
@@ -44,7 +44,7 @@ PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVaria
 // threads (0: on this one). columnDone(n) runs on this thread once the first n
 // columns are in place. False, the picture unfinished, once stop is set; the
 // workers have ended by then.
-bool RenderPicture(const PictureSpec& spec, int workers, const std::atomic<bool>& stop,
+bool RenderPicture(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                    std::vector<Colour>& pixels, const std::function<void(int)>& columnDone = {});
 
 }  // namespace kd

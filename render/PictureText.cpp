@@ -78,49 +78,49 @@ std::string ProgramName() {
   return std::string("Kiviosa dodidu ") + KD_VERSION;
 }
 
-PictureTexts DescribePicture(const PictureSpec& spec) {
+PictureTexts DescribePicture(const PictureSettings& settings) {
   PictureTexts t;
-  const std::string order = std::to_string(int(spec.order) + 1);
-  if (spec.julia) {
+  const std::string order = std::to_string(int(settings.order) + 1);
+  if (settings.julia) {
     t.emplace_back(kPicture, "Julia");
-    t.emplace_back(kC, HexText(spec.cRe) + "," + HexText(spec.cIm));
-    t.emplace_back(kCDecimal, DecimalText(spec.cRe) + "," + DecimalText(spec.cIm));
+    t.emplace_back(kC, HexText(settings.cRe) + "," + HexText(settings.cIm));
+    t.emplace_back(kCDecimal, DecimalText(settings.cRe) + "," + DecimalText(settings.cIm));
   } else {
     // The readouts' imaginary part grows upwards, the view's downwards.
-    const Extended re = spec.view.centerRe, im = -spec.view.centerIm;
+    const Extended re = settings.view.centerRe, im = -settings.view.centerIm;
     t.emplace_back(kPicture, "Mandelbrot");
     t.emplace_back(kCentre, HexText(re) + "," + HexText(im));
     t.emplace_back(kCentreDecimal, DecimalText(re) + "," + DecimalText(im));
-    t.emplace_back(kScale, HexText(spec.view.pixelScale));
-    t.emplace_back(kScaleDecimal, DecimalText(spec.view.pixelScale));
-    t.emplace_back(kLimit, std::to_string(spec.limit));
+    t.emplace_back(kScale, HexText(settings.view.pixelScale));
+    t.emplace_back(kScaleDecimal, DecimalText(settings.view.pixelScale));
+    t.emplace_back(kLimit, std::to_string(settings.limit));
   }
   t.emplace_back(kOrder, order);
   t.emplace_back("Software", ProgramName());
   return t;
 }
 
-std::optional<PictureSpec> ReadPicture(const PictureTexts& texts, const PictureSpec& base,
-                                       std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<PictureSpec> {
+std::optional<PictureSettings> ReadPicture(const PictureTexts& texts, const PictureSettings& base,
+                                           std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<PictureSettings> {
     if (error) *error = why;
     return std::nullopt;
   };
-  PictureSpec spec = base;
+  PictureSettings settings = base;
   const std::string* kind = Find(texts, kPicture);
   if (!kind) return fail("it carries no view of this program");
   const std::string* order = Find(texts, kOrder);
   if (!order || order->size() != 1 || (*order)[0] < '1' || (*order)[0] > '3')
     return fail("its colour order is missing or not 1, 2 or 3");
-  spec.order = ChannelOrder((*order)[0] - '1');
+  settings.order = ChannelOrder((*order)[0] - '1');
   if (*kind == "Julia") {
     const std::string* c = Find(texts, kC);
     const auto value = c ? ParseComplex(*c) : std::nullopt;
     if (!value) return fail("its Julia c is missing or not two numbers");
-    spec.julia = true;
-    spec.cRe = value->first;
-    spec.cIm = value->second;
-    return spec;
+    settings.julia = true;
+    settings.cRe = value->first;
+    settings.cIm = value->second;
+    return settings;
   }
   if (*kind != "Mandelbrot") return fail("its picture is neither Mandelbrot nor Julia");
   const std::string* centre = Find(texts, kCentre);
@@ -135,10 +135,10 @@ std::optional<PictureSpec> ReadPicture(const PictureTexts& texts, const PictureS
   if (!c) return fail("its centre is missing or not two numbers");
   if (!(scale > 0)) return fail("its scale is missing or not a positive number");
   if (!limit || *limit < 8) return fail("its iteration limit is missing or below 8");
-  spec.julia = false;
-  spec.view = {c->first, -c->second, scale};
-  spec.limit = *limit;
-  return spec;
+  settings.julia = false;
+  settings.view = {c->first, -c->second, scale};
+  settings.limit = *limit;
+  return settings;
 }
 
 }  // namespace kd

@@ -24,14 +24,14 @@ std::optional<std::pair<Extended, Extended>> ParseComplex(std::string_view text)
 // the program that made it. Centres and c are written as the readouts show
 // them, the imaginary part growing upwards.
 using PictureTexts = std::vector<std::pair<std::string, std::string>>;
-PictureTexts DescribePicture(const PictureSpec& spec);
+PictureTexts DescribePicture(const PictureSettings& settings);
 
 // The program as the pictures name it: "Kiviosa dodidu 3.5".
 std::string ProgramName();
 
 // The picture those texts describe, its size left as in `base`; nullopt, with
 // the reason in *error, when they describe none.
-std::optional<PictureSpec> ReadPicture(const PictureTexts& texts, const PictureSpec& base,
-                                       std::string* error);
+std::optional<PictureSettings> ReadPicture(const PictureTexts& texts, const PictureSettings& base,
+                                           std::string* error);
 
 }  // namespace kd

@@ -311,13 +311,13 @@ class TestCommand : public QObject {
 
   void stopWritesNothing() {
     // A stop after ten columns ends the drawing there...
-    PictureSpec spec;
-    spec.width = 64;
-    spec.height = 48;
+    PictureSettings settings;
+    settings.width = 64;
+    settings.height = 48;
     std::atomic<bool> stop{false};
     std::vector<Colour> pixels;
     int columns = 0;
-    const bool done = RenderPicture(spec, 4, stop, pixels, [&](int n) {
+    const bool done = RenderPicture(settings, 4, stop, pixels, [&](int n) {
       columns = n;
       if (n == 10) stop = true;
     });

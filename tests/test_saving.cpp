@@ -19,7 +19,7 @@
 using namespace kd;
 using namespace kdtest;
 
-Q_DECLARE_METATYPE(kd::PictureSpec)
+Q_DECLARE_METATYPE(kd::PictureSettings)
 
 namespace {
 
@@ -27,7 +27,7 @@ bool SameBits(long double a, long double b) {
   return std::memcmp(&a, &b, 10) == 0;  // the 80 bits, signed zeros told apart
 }
 
-bool SameSpec(const PictureSpec& a, const PictureSpec& b) {
+bool SameSettings(const PictureSettings& a, const PictureSettings& b) {
   return a.julia == b.julia && a.order == b.order && a.width == b.width && a.height == b.height &&
          (a.julia ? SameBits(a.cRe, b.cRe) && SameBits(a.cIm, b.cIm)
                   : SameBits(a.view.centerRe, b.view.centerRe) &&
@@ -35,8 +35,8 @@ bool SameSpec(const PictureSpec& a, const PictureSpec& b) {
                         SameBits(a.view.pixelScale, b.view.pixelScale) && a.limit == b.limit);
 }
 
-PictureSpec Mandelbrot(View v, int limit, ChannelOrder order) {
-  PictureSpec s;
+PictureSettings Mandelbrot(View v, int limit, ChannelOrder order) {
+  PictureSettings s;
   s.view = v;
   s.limit = limit;
   s.order = order;
@@ -95,7 +95,7 @@ class TestSaving : public QObject {
   }
 
   void viewReadsBackExactly_data() {
-    QTest::addColumn<PictureSpec>("spec");
+    QTest::addColumn<PictureSettings>("settings");
     const View deep{-0.743643887037151L, -0.131825904205330L, 4e12L};
     QTest::newRow("initial") << Mandelbrot(View{}, 250, ChannelOrder::RedGreenBlue);
     QTest::newRow("deep") << Mandelbrot(deep, 20000, ChannelOrder::GreenBlueRed);
@@ -105,7 +105,7 @@ class TestSaving : public QObject {
         {0x1p-16440L, -0x1.8p-16400L, 0x1p+16000L}, 2147483647, ChannelOrder::RedGreenBlue);
     QTest::newRow("last bit") << Mandelbrot({-0.1L - 0x1p-66L, 1.0L / 3, 1.0L / 7}, 9,
                                             ChannelOrder::GreenBlueRed);
-    PictureSpec julia;
+    PictureSettings julia;
     julia.julia = true;
     julia.cRe = 0.43L;
     julia.cIm = -1.0L / 3;
@@ -113,8 +113,8 @@ class TestSaving : public QObject {
     QTest::newRow("julia") << julia;
   }
   void viewReadsBackExactly() {
-    QFETCH(PictureSpec, spec);
-    const TextChunks written = DescribePicture(spec);
+    QFETCH(PictureSettings, settings);
+    const TextChunks written = DescribePicture(settings);
     QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), written, Path("v.png")), QString());
     TextChunks texts;
     QSize size;
@@ -123,15 +123,15 @@ class TestSaving : public QObject {
     QCOMPARE(size, QSize(400, 320));
     for (const auto& chunk : written)
       QCOMPARE(Text(texts, chunk.first.c_str()), QString::fromStdString(chunk.second));
-    const auto read = ReadPicture(texts, PictureSpec{}, nullptr);
+    const auto read = ReadPicture(texts, PictureSettings{}, nullptr);
     QVERIFY(read);
-    QVERIFY(SameSpec(*read, spec));
+    QVERIFY(SameSettings(*read, settings));
     // The decimal texts are exact too.
-    const QString decimal = Text(texts, spec.julia ? "JuliaCDecimal" : "CentreDecimal");
+    const QString decimal = Text(texts, settings.julia ? "JuliaCDecimal" : "CentreDecimal");
     const auto c = ParseComplex(decimal.toStdString());
     QVERIFY(c);
-    QVERIFY(SameBits(c->first, spec.julia ? spec.cRe : spec.view.centerRe));
-    QVERIFY(SameBits(c->second, spec.julia ? spec.cIm : -spec.view.centerIm));
+    QVERIFY(SameBits(c->first, settings.julia ? settings.cRe : settings.view.centerRe));
+    QVERIFY(SameBits(c->second, settings.julia ? settings.cIm : -settings.view.centerIm));
     QCOMPARE(Text(texts, "Software"), QStringLiteral("Kiviosa dodidu 3.5"));
   }
 
@@ -180,7 +180,7 @@ class TestSaving : public QObject {
     // file holds the picture on screen and the view it was drawn with.
     f->PageControl->setCurrentWidget(f->TabSheet1);
     Click(f->Box, 150, 100);
-    const PictureSpec drawn = f->ShownPicture;
+    const PictureSettings drawn = f->ShownPicture;
     const QImage picture = f->Image->Picture().convertToFormat(QImage::Format_RGB32);
     f->EditBox->InnerEdit->setText("777");
     f->RadioButton3->setChecked(true);
@@ -194,9 +194,9 @@ class TestSaving : public QObject {
     QSize size;
     QString error;
     QVERIFY(ReadPng(answer, texts, size, error));
-    const auto read = ReadPicture(texts, PictureSpec{}, nullptr);
+    const auto read = ReadPicture(texts, PictureSettings{}, nullptr);
     QVERIFY(read);
-    QVERIFY(SameSpec(*read, drawn));
+    QVERIFY(SameSettings(*read, drawn));
     QVERIFY(SameBits(read->view.centerRe, MainView.centerRe));
     QCOMPARE(read->limit, 250);
     // The next dialog starts in the folder saved to.
@@ -269,7 +269,7 @@ class TestSaving : public QObject {
     QSize size;
     QString error;
     QVERIFY(ReadPng(answer, texts, size, error));
-    const auto read = ReadPicture(texts, PictureSpec{}, nullptr);
+    const auto read = ReadPicture(texts, PictureSettings{}, nullptr);
     QVERIFY(read && read->julia);
     QVERIFY(SameBits(read->cRe, JuliaRe));
     QVERIFY(SameBits(read->cIm, JuliaIm));
