@@ -42,16 +42,12 @@ W* Place(W* widget, int left, int top, int width, int height) {
   return widget;
 }
 
-QString FromU16(const std::u16string& s) {
-  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
-}
-
 std::u16string_view ToU16(const QString& s) {
   return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
 }
 
 QString ZoomText(Extended total) {
-  return FromU16(NumberText(total, DecimalSeparator())) + "x";
+  return QString::fromStdU16String(NumberText(total, DecimalSeparator())) + "x";
 }
 
 // The zoom frame centred on a point of the picture, left first, then top.
@@ -275,7 +271,7 @@ void TMainForm::SaveShortcutActivated(TObject*) {
   // An unfinished picture is not saved.
   if (drawing_ || Image->Picture().isNull()) return;
   const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
-                           .arg(FromU16(NumberText(TotalZoom, u'.')))
+                           .arg(QString::fromStdU16String(NumberText(TotalZoom, u'.')))
                            .arg(ShownPicture.limit);
   SavePictureAs(this, Image->Picture(), DescribePicture(ShownPicture), name);
 }
@@ -362,7 +358,7 @@ void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
   const Extended re = PointRe(MainView, X, Image->width());
   const Extended im = PointIm(MainView, Y, Image->height());
   if (PageControl->currentWidget() == TabSheet2) DrawJulia(re, im);
-  Status->SetPanelText(0, FromU16(CoordinateText(re, im, DecimalSeparator())));
+  Status->SetPanelText(0, QString::fromStdU16String(CoordinateText(re, im, DecimalSeparator())));
 }
 
 void TMainForm::DrawJulia(Extended Re, Extended Im) {

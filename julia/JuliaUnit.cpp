@@ -70,10 +70,8 @@ void TJuliaForm::SaveShortcutActivated(TObject*) {
   settings.order = order_;
   settings.width = Image->width();
   settings.height = Image->height();
-  const std::u16string c = CoordinateText(re_, im_);
   const QString name =
-      QStringLiteral("julia-%1.png")
-          .arg(QString(reinterpret_cast<const QChar*>(c.data()), qsizetype(c.size())));
+      QStringLiteral("julia-%1.png").arg(QString::fromStdU16String(CoordinateText(re_, im_)));
   SavePictureAs(this, Image->Picture(), DescribePicture(settings), name);
 }
 
