@@ -99,10 +99,15 @@ extern "C" void OnInterrupt(int) {
   interrupted.store(true, std::memory_order_relaxed);
 }
 
-}  // namespace
+// What one "render" command line asks for.
+struct RenderRequest {
+  PictureSettings settings;
+  QString output;
+};
 
-// Returns an exit status: done, bad arguments, or a --from file that cannot be read.
-static int Parse(const QStringList& arguments, RenderRequest& request, QString& error) {
+// The arguments after "render". Returns an exit status: done, bad arguments
+// (with one line of reason), or a --from file that cannot be read.
+int Parse(const QStringList& arguments, RenderRequest& request, QString& error) {
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption centre(QStringLiteral("centre"), {}, QStringLiteral("RE,IM"));
@@ -157,14 +162,11 @@ static int Parse(const QStringList& arguments, RenderRequest& request, QString& 
     settings.width = fileSize.width();
     settings.height = fileSize.height();
   }
-  if (parser.isSet(julia)) {
-    for (const auto* o : {&centre, &scale, &limit})
-      if (parser.isSet(*o))
-        return bad(
-            QStringLiteral("--%1 does not apply to a Julia picture").arg(o->names().constFirst()));
-  }
-  if (settings.julia && parser.isSet(limit))
-    return bad(QStringLiteral("--limit does not apply to a Julia picture"));
+  // A Julia picture, asked for here or read from --from, has its own view and limit.
+  for (const auto* o : {&centre, &scale, &limit})
+    if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))
+      return bad(
+          QStringLiteral("--%1 does not apply to a Julia picture").arg(o->names().constFirst()));
   if (parser.isSet(centre)) {
     const auto c = ParseComplex(Std(parser.value(centre)));
     if (!c)
@@ -215,9 +217,7 @@ static int Parse(const QStringList& arguments, RenderRequest& request, QString& 
   return kExitDone;
 }
 
-bool ParseRenderArguments(const QStringList& arguments, RenderRequest& request, QString& error) {
-  return Parse(arguments, request, error) == kExitDone;
-}
+}  // namespace
 
 int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
               const std::atomic<bool>& stop, bool progress) {
@@ -280,14 +280,9 @@ int RunCommandLine(int argc, char** argv) {
   for (int i = 2; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
   QTextStream out(stdout), err(stderr);
-  if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-    out << QString::fromUtf8(kUsage) << Qt::flush;
-    return kExitDone;
-  }
-  if (first == QLatin1String("--version")) {
-    out << "kiviosa-dodidu " KD_VERSION "\n" << Qt::flush;
-    return kExitDone;
-  }
+  if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
+      first == QLatin1String("--version"))
+    return RunRender({first}, out, err, interrupted, false);
   if (first != QLatin1String("render")) return -1;
   QCoreApplication app(argc, argv);
   struct sigaction action = {};

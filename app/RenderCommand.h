@@ -8,16 +8,6 @@
 
 namespace kd {
 
-// What one "render" command line asks for.
-struct RenderRequest {
-  PictureSettings settings;
-  QString output;
-};
-
-// The arguments after "render"; false with one line of reason when they ask
-// for nothing that can be drawn. A --from file is read here.
-bool ParseRenderArguments(const QStringList& arguments, RenderRequest& request, QString& error);
-
 // Exit statuses of the command.
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;  // the file could not be read or written
