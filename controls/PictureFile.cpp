@@ -70,7 +70,9 @@ QString WritePng(const QImage& image, const TextChunks& texts, QSaveFile& file) 
 bool ReadPng(const QString& path, TextChunks& texts, QSize& size, QString& error) {
   QImageReader reader(path, "png");
   if (!reader.canRead()) {
-    error = reader.errorString();
+    // A file that is there but holds no PNG leaves the reader with no reason of its own.
+    error = reader.error() == QImageReader::UnknownError ? QStringLiteral("not a PNG file")
+                                                         : reader.errorString();
     return false;
   }
   texts.clear();

@@ -259,6 +259,9 @@ class TestCommand : public QObject {
         << "kiviosa-dodidu render: --scale cannot change the view that --from gives";
     QTest::newRow("from a missing file") << QStringList{"--from", "missing.png", "-o", out} << 1
                                          << "kiviosa-dodidu render: cannot read 'missing.png': ...";
+    QTest::newRow("from a file that is no picture")
+        << QStringList{"--from", "notes.png", "-o", out} << 1
+        << "kiviosa-dodidu render: cannot read 'notes.png': not a PNG file";
     QTest::newRow("from a picture without a view")
         << QStringList{"--from", "plain.png", "-o", out} << 1
         << "kiviosa-dodidu render: 'plain.png' gives no view: it carries no view of this program";
@@ -272,6 +275,10 @@ class TestCommand : public QObject {
     QFETCH(QString, message);
     QImage(4, 4, QImage::Format_RGB32).save(Path("plain.png"));
     QFile::copy(Path("plain.png"), Path("out.png"));
+    QFile notes(Path("notes.png"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("a text file under a picture's name\n");
+    notes.close();
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const Result r = Render(arguments);
@@ -288,7 +295,7 @@ class TestCommand : public QObject {
     QCOMPARE(r.out, QString());
     // Nothing written: the existing file is untouched, nothing else appeared.
     QCOMPARE(Read(Path("out.png")), Read(Path("plain.png")));
-    QCOMPARE(FilesIn(dir.path()), QStringList({"out.png", "plain.png"}));
+    QCOMPARE(FilesIn(dir.path()), QStringList({"notes.png", "out.png", "plain.png"}));
   }
 
   void helpAndVersion() {
