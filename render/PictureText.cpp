@@ -1,7 +1,6 @@
 #include "PictureText.h"
 
 #include <locale.h>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +58,6 @@ std::optional<Extended> ParseReal(std::string_view text) {
   // strtold would skip leading white space.
   if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return std::nullopt;
   char* end = nullptr;
-  errno = 0;
   const Extended v = strtold_l(s.c_str(), &end, CLocale());
   if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
