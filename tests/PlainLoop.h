@@ -1,11 +1,12 @@
-// The Mandelbrot iteration, its ramp and the channel order written straight
-// from their definitions, calling nothing of the renderer: the oracle of the
-// picture tests.
+// The Mandelbrot and Julia iterations, their ramps and the channel order
+// written straight from their definitions, calling nothing of the renderer:
+// the oracle of the picture tests.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,13 @@ long long Rnd(long long a, long long b) {
   return std::llrint((long double)a / (long double)b);
 }
 
+// Red + 256 green + 65536 blue from the three ramp values, by radio button.
+inline std::uint32_t PlainOrdered(const long long v[3], int order) {
+  // Which ramp value each of red, green, blue takes.
+  static const int take[3][3] = {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}};
+  return std::uint32_t(v[take[order][0]] + 256 * v[take[order][1]] + 65536 * v[take[order][2]]);
+}
+
 std::uint32_t PlainColour(int n, int limit, int order) {
   const long long l = (long long)limit + 1, q = l / 4, h = l / 2;
   long long v[3];
@@ -42,9 +50,64 @@ std::uint32_t PlainColour(int n, int limit, int order) {
     const long long s = Rnd(255 * ((long long)n - h), h);
     v[0] = 0, v[1] = 255 - s, v[2] = 255;
   }
-  // Which ramp value each of red, green, blue takes, by radio button.
-  static const int take[3][3] = {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}};
-  return std::uint32_t(v[take[order][0]] + 256 * v[take[order][1]] + 65536 * v[take[order][2]]);
+  return PlainOrdered(v, order);
+}
+
+// Julia steps from the start point (x, y), which itself is not tested.
+inline int PlainJuliaCount(long double x, long double y, long double cr, long double ci,
+                           int limit) {
+  const long double root = std::sqrt(2.0L) + 1.0L;
+  const long double b = root * root;
+  for (int k = 0;;) {
+    const long double nx = (x * x - y * y) + cr;
+    const long double ny = ((x * 2) * y) + ci;
+    x = nx;
+    y = ny;
+    if (!(b > x * x + y * y)) return k;
+    if (++k == limit) return k;
+  }
+}
+
+// The two Julia ramps as tables of their values: the preview's 17 colours,
+// and the detail's rounded multiples of 36.42 and 15.93.
+inline std::uint32_t PlainJuliaColour(int k, bool detail, int order) {
+  long long v[3];
+  if (!detail) {
+    static const int preview[17][3] = {
+        {255, 0, 0},    {255, 85, 0},  {255, 170, 0}, {255, 255, 0}, {255, 255, 0}, {170, 255, 85},
+        {85, 255, 170}, {0, 255, 255}, {0, 255, 255}, {0, 223, 255}, {0, 191, 255}, {0, 159, 255},
+        {0, 128, 255},  {0, 96, 255},  {0, 64, 255},  {0, 32, 255},  {0, 0, 255}};
+    for (int i = 0; i < 3; ++i)
+      v[i] = preview[k][i];
+  } else {
+    static const int by36[8] = {0, 36, 73, 109, 146, 182, 219, 255};
+    static const int by15[17] = {0,   16,  32,  48,  64,  80,  96,  112, 127,
+                                 143, 159, 175, 191, 207, 223, 239, 255};
+    if (k <= 7) {
+      v[0] = 255, v[1] = by36[k], v[2] = 0;
+    } else if (k <= 15) {
+      v[0] = 255 - by36[k - 8], v[1] = 255, v[2] = by36[k - 8];
+    } else {
+      v[0] = 0, v[1] = 255 - by15[k - 16], v[2] = 255;
+    }
+  }
+  return PlainOrdered(v, order);
+}
+
+// A whole Julia picture, rows from the top: the square -2..2 stretched to w by h.
+inline std::vector<std::uint32_t> PlainJuliaPicture(long double cr, long double ci, int w, int h,
+                                                    bool detail, int order) {
+  std::vector<std::uint32_t> p(std::size_t(w) * std::size_t(h));
+  const int limit = detail ? 32 : 16;
+  for (int col = 0; col < w; ++col) {
+    const long double x0 = (long double)col / ((long double)w * 0.25L) + (-2.0L);
+    for (int row = 0; row < h; ++row) {
+      const long double y0 = 2.0L - (long double)row / ((long double)h * 0.25L);
+      p[std::size_t(row) * std::size_t(w) + std::size_t(col)] =
+          PlainJuliaColour(PlainJuliaCount(x0, y0, cr, ci, limit), detail, order);
+    }
+  }
+  return p;
 }
 
 }  // namespace

@@ -1,6 +1,19 @@
 // The preview's size cycle and the modal Julia window.
+#include <cstdio>
+
 #include "MainFixture.h"
 #include "TestMain.h"
+
+Q_DECLARE_METATYPE(kd::Extended)
+
+namespace {
+// Every bit of an extended number, as a hexadecimal float.
+QString Hex(kd::Extended x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%La", x);
+  return QString::fromLatin1(text);
+}
+}  // namespace
 
 using namespace kd;
 using namespace kdtest;
@@ -82,6 +95,32 @@ class TestJulia : public QObject {
     QCOMPARE(caption, QStringLiteral(" noktası için Julia"));
     QCOMPARE(JuliaRe, -0.5L);
     QCOMPARE(JuliaIm, 0.0L);
+  }
+
+  // The pressed point, exactly, in a view whose scale no power of two gives:
+  // (X - 200) / scale + re and (160 - Y) / scale - im, each rounded once.
+  // Computed with exact rational arithmetic.
+  void parameterIsExact_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<Extended>("re");
+    QTest::addColumn<Extended>("im");
+    QTest::newRow("0, 0") << 0 << 0 << -0xb555555555555556p-63L << 0xdddddddddddddddfp-65L;
+    QTest::newRow("399, 319") << 399 << 319 << -0xb17e4b17e4b17e48p-67L << -0xa147ae147ae147aep-64L;
+    QTest::newRow("123, 45") << 123 << 45 << -0x80da740da740da74p-63L << 0x9111111111111111p-65L;
+    QTest::newRow("250, 200") << 250 << 200 << -0x9555555555555555p-64L << -0xeeeeeeeeeeeeeef0p-66L;
+    QTest::newRow("-20, 400") << -20 << 400 << -0xbddddddddddddddep-63L << -0xe666666666666667p-64L;
+  }
+  void parameterIsExact() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    MainView = View{-0.75L, 0.1L, 300.0L};
+    WhenJuliaWindowDrawn([](TJuliaForm* j) { j->close(); });
+    Press(f->Box, x, y);
+    QCOMPARE(Hex(JuliaRe), Hex(re));
+    QCOMPARE(Hex(JuliaIm), Hex(im));
   }
 
   void parameterAfterZoom() {

@@ -1,11 +1,12 @@
-// Whole Mandelbrot pictures pinned: checksums written here, and a plain loop
-// written here from the formulas, so that no change of the arithmetic, of its
-// order or of a shortcut in the renderer can change a pixel unnoticed.
+// Whole Mandelbrot and Julia pictures pinned: checksums written here, and
+// plain loops written from the formulas, so that no change of the arithmetic,
+// of its order or of a shortcut in the renderer can change a pixel unnoticed.
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "Drawing.h"
+#include "Picture.h"
 #include "PlainLoop.h"
 #include "TestMain.h"
 
@@ -13,6 +14,7 @@ using namespace kd;
 
 Q_DECLARE_METATYPE(kd::View)
 Q_DECLARE_METATYPE(kd::ChannelOrder)
+Q_DECLARE_METATYPE(kd::Extended)
 
 namespace {
 
@@ -58,12 +60,14 @@ quint64 Checksum(const Picture& p) {
 }
 
 // The first differing pixel, for the failure message.
-QString FirstDifference(const Picture& got, const Picture& want) {
+QString FirstDifference(const Picture& got, const Picture& want, int w = kW) {
+  if (got.size() != want.size())
+    return QString("%1 pixels instead of %2").arg(got.size()).arg(want.size());
   for (std::size_t i = 0; i < got.size(); ++i)
     if (got[i] != want[i])
       return QString("column %1 row %2: %3 instead of %4")
-          .arg(i % kW)
-          .arg(i / kW)
+          .arg(i % std::size_t(w))
+          .arg(i / std::size_t(w))
           .arg(got[i], 6, 16, QChar('0'))
           .arg(want[i], 6, 16, QChar('0'));
   return {};
@@ -78,6 +82,42 @@ const View kBlocky{0.0L, -1.0L, 3e19L};
 const View kBlockyOnAxis{-2.0L, 0.0L, 1e20L};
 // Across the real axis, but with a centre just off it.
 const View kStraddling{-0.75L, 0.00625L, 160.0L};
+// Deep on the axis: a chaotic real point, the centre three rows off the axis,
+// so that every row lies within 1e-30 of it and row -3 on it. Past the
+// precision all columns share their c.
+const View kDeepOnAxis{-1.8L, 3.0L / 1e40L, 1e40L};
+
+// A Julia picture as the windows compute it: its columns in the renderer's
+// way, without the extra column and row.
+Picture RendererJulia(Extended cRe, Extended cIm, int w, int h, bool detail, ChannelOrder order) {
+  const PictureColumns columns = JuliaColumns(cRe, cIm, w, h, detail ? kDetail : kPreview, order);
+  Picture p(std::size_t(w) * std::size_t(h));
+  std::vector<Colour> column(std::size_t(columns.length));
+  const std::atomic<bool> stop{false};
+  for (int col = 0; col < w; ++col) {
+    columns.compute(col, 0, column.data(), stop);
+    for (int row = 0; row < h; ++row)
+      p[std::size_t(row) * std::size_t(w) + std::size_t(col)] = column[std::size_t(row)];
+  }
+  return p;
+}
+
+struct JuliaC {
+  const char* name;
+  Extended re, im;
+};
+// Inside the set (counts reach the limit), on its boundary, outside near it,
+// on the real axis, zero, and zero with negative signs (which change no
+// pixel); far outside, where the top-left corner, itself beyond the
+// threshold, steps to 0: the start point is not tested.
+const JuliaC kJuliaCs[] = {{"inside", -0.12L, 0.74L},  {"boundary", 0.0L, 1.0L},
+                           {"outside", -0.8L, 0.156L}, {"real axis", -1.75L, 0.0L},
+                           {"zero", 0.0L, 0.0L},       {"minus zero", -0.0L, -0.0L},
+                           {"far outside", 0.0L, 8.0L}};
+constexpr int kJuliaCCount = int(std::size(kJuliaCs));
+const ChannelOrder kOrders[] = {ChannelOrder::RedGreenBlue, ChannelOrder::GreenBlueRed,
+                                ChannelOrder::BlueRedGreen};
+const char* const kOrderNames[] = {"rgb", "gbr", "brg"};
 
 }  // namespace
 
@@ -115,6 +155,8 @@ class TestPictures : public QObject {
     QTest::newRow("straddling 9") << kStraddling << 9 << brg << 0xab89b83397ee3041ULL;
     QTest::newRow("straddling 250") << kStraddling << 250 << gbr << 0x67c418469a73dd18ULL;
     QTest::newRow("straddling 5000") << kStraddling << 5000 << rgb << 0x3ea11e22747deb08ULL;
+    QTest::newRow("deep on the axis 250") << kDeepOnAxis << 250 << rgb << 0x79ab8c2251d3f395ULL;
+    QTest::newRow("deep on the axis 5000") << kDeepOnAxis << 5000 << brg << 0xeb1e00cb9d3787b5ULL;
   }
   void pinned() {
     QFETCH(View, view);
@@ -126,6 +168,80 @@ class TestPictures : public QObject {
     QVERIFY2(ours == plain, qPrintable(FirstDifference(ours, plain)));
     const Picture unmirrored = RendererPicture(view, limit, order, false);
     QVERIFY2(unmirrored == plain, qPrintable(FirstDifference(unmirrored, plain)));
+    QCOMPARE(QString::number(Checksum(ours), 16), QString::number(checksum, 16));
+  }
+
+  // The preview in every size of its cycle and the detail picture, for each c
+  // in every colour order at the largest preview and the detail size.
+  void julia_data() {
+    QTest::addColumn<Extended>("re");
+    QTest::addColumn<Extended>("im");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<ChannelOrder>("order");
+    QTest::addColumn<quint64>("checksum");
+    // [c][order]
+    const quint64 preview[kJuliaCCount][3] = {
+        {0x870ff8f3ac4053caULL, 0xdad4bed0dc1906e0ULL, 0xc31dc8acbc181c56ULL},
+        {0x781a648678d5a72eULL, 0xbb5118e071a9ca9cULL, 0xd9e0bfe636e63aULL},
+        {0x6a8754763da94d56ULL, 0x42ced92a06987430ULL, 0x350a052e60411d6ULL},
+        {0xad91a38f010161a0ULL, 0x43858c0cbd5d2216ULL, 0x2dc9c0d7194e3bb4ULL},
+        {0x6e34d4baff11c022ULL, 0x5e2d1488f873e98cULL, 0x915ebe4fdf4aaa6aULL},
+        {0x6e34d4baff11c022ULL, 0x5e2d1488f873e98cULL, 0x915ebe4fdf4aaa6aULL},
+        {0x4bcdf6db4630bdf1ULL, 0x24ff94f5ce5140e1ULL, 0x1800285ad1b36af7ULL}};
+    const quint64 detail[kJuliaCCount][3] = {
+        {0x5169e25c299617d5ULL, 0xee3a7c5aa1c300cbULL, 0xbdefbe45c1f9d7afULL},
+        {0x2f524ca41dd85039ULL, 0x32b7d698a118057bULL, 0x27fa381f6674fb17ULL},
+        {0x10e1ed5438bf0fd9ULL, 0xd935aca07e0b048fULL, 0x4da712eb6f77887bULL},
+        {0xce9ce687f5a2f741ULL, 0x17e9c5026eeb1ac7ULL, 0xa80cc6afb6674c03ULL},
+        {0xb5ed486de3b51ff9ULL, 0x74ecbefc2f13a43ULL, 0x38436a56172b1ecfULL},
+        {0xb5ed486de3b51ff9ULL, 0x74ecbefc2f13a43ULL, 0x38436a56172b1ecfULL},
+        {0xfba8994dac76ee80ULL, 0xb6c5578642f0a06ULL, 0x4463e884744bbb46ULL}};
+    for (int c = 0; c < kJuliaCCount; ++c)
+      for (int o = 0; o < 3; ++o) {
+        const JuliaC& j = kJuliaCs[c];
+        QTest::addRow("preview %s %s", j.name, kOrderNames[o])
+            << j.re << j.im << QSize(105, 81) << false << kOrders[o] << preview[c][o];
+        QTest::addRow("detail %s %s", j.name, kOrderNames[o])
+            << j.re << j.im << QSize(400, 320) << true << kOrders[o] << detail[c][o];
+      }
+    // A pixel of the detail picture right at the threshold: each c makes its
+    // first step land so close to it that one rounding decides the count, of
+    // the step's two additions (column 10, row 171), of the start point's
+    // column (33, 100; 57, 100) or of its row (150, 42). Found by a search run
+    // once: for simple imaginary parts, cRe from the square root of what the
+    // threshold leaves, then the neighbouring numbers until the two roundings
+    // give two counts.
+    const JuliaC edges[] = {{"edge of the step", -0x9.737cbd8d6f46e53p-3L, -0.375L},
+                            {"edge of the column", -0xa.e9dda688027a248p-3L, 0.25L},
+                            {"edge of the column, centred", -0x9.6d68f1cab961315p-3L, -0.25L},
+                            {"edge of the row", 0x8.44b5d21843ba19dp-1L, 0.5L}};
+    const quint64 edge[4] = {0xee850048a0f549e0ULL, 0xf661fd0d7035a9eaULL, 0xb7baa9b4dbf09ddfULL,
+                             0xcd6331444740251bULL};
+    for (int i = 0; i < 4; ++i)
+      QTest::addRow("detail %s", edges[i].name)
+          << edges[i].re << edges[i].im << QSize(400, 320) << true << kOrders[i % 3] << edge[i];
+    // The smaller sizes of the preview's cycle, each with another c and order.
+    const QSize smaller[] = {{92, 71}, {79, 61}, {66, 51}, {53, 41}, {40, 31}, {27, 21}};
+    const quint64 small[6] = {0x13b890566ea156d5ULL, 0x8476a1776eb46d02ULL, 0x1a611b6cf327b9b7ULL,
+                              0xa32b3e163b0ce608ULL, 0x6020aae864a253c5ULL, 0x26ff2804df9805e8ULL};
+    for (int i = 0; i < 6; ++i) {
+      const JuliaC& j = kJuliaCs[i];
+      QTest::addRow("preview %dx%d %s", smaller[i].width(), smaller[i].height(), j.name)
+          << j.re << j.im << smaller[i] << false << kOrders[i % 3] << small[i];
+    }
+  }
+  void julia() {
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    QFETCH(QSize, size);
+    QFETCH(bool, detail);
+    QFETCH(ChannelOrder, order);
+    QFETCH(quint64, checksum);
+    const int w = size.width(), h = size.height();
+    const Picture plain = PlainJuliaPicture(re, im, w, h, detail, int(order));
+    const Picture ours = RendererJulia(re, im, w, h, detail, order);
+    QVERIFY2(ours == plain, qPrintable(FirstDifference(ours, plain, w)));
     QCOMPARE(QString::number(Checksum(ours), 16), QString::number(checksum, 16));
   }
 
@@ -186,6 +302,43 @@ class TestPictures : public QObject {
     const Extended below = std::nextafter(c, 0.0L);
     QVERIFY(MandelbrotCount(below, 0, 250, b) > 0);
     QVERIFY(JuliaCount(0, 0, below, 0, kDetailLimit, b) > 0);
+  }
+
+  // Off the axis too, |z|^2 == B counts as escaped. Each c was found by a
+  // search run once: for simple real parts a, bisect the imaginary part b for
+  // the step at which |z|^2 crosses B, then try the neighbouring extended
+  // numbers of b for one that lands on B exactly.
+  void thresholdEqualityOffTheAxis_data() {
+    QTest::addColumn<Extended>("re");
+    QTest::addColumn<Extended>("im");
+    QTest::addColumn<int>("step");  // the step that lands on B
+    QTest::newRow("first step") << 0.75L << 0x9.2dd5c65fd6480bep-2L << 1;
+    QTest::newRow("third step") << -0.21875L << 0x9.d96d83a0f82ed8ap-3L << 3;
+    QTest::newRow("third step, conjugate") << -0.21875L << -0x9.d96d83a0f82ed8ap-3L << 3;
+  }
+  void thresholdEqualityOffTheAxis() {
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    QFETCH(int, step);
+    const Extended b = EscapeThreshold();
+    // The plain orbit lands on B at that step; before it, below B.
+    long double zr = 0, zi = 0;
+    for (int s = 1; s <= step; ++s) {
+      const long double tr = ((zr * zr) + re) - (zi * zi), ti = ((zr * 2) * zi) + im;
+      zr = tr, zi = ti;
+      const long double m = (tr * tr) + (ti * ti);
+      QVERIFY2(s == step ? m == b : m < b, qPrintable(QString("step %1").arg(s)));
+    }
+    const int count = step - 1;
+    QCOMPARE(PlainCount(re, im, 250), count);
+    QCOMPARE(MandelbrotCount(re, im, 250, b), count);
+    QCOMPARE(JuliaCount(0, 0, re, im, kDetailLimit, b), count);
+    QCOMPARE(JuliaCount(0, 0, re, im, kPreviewLimit, b), count);
+    // The picture centred on c has c at its middle pixel.
+    std::vector<Colour> column(kH);
+    MandelbrotColumn(View{re, im, 1.0L}, 0, kH / 2, 250, b, ChannelOrder::RedGreenBlue,
+                     column.data());
+    QCOMPARE(column[kH / 2], Colour(PlainColour(count, 250, 0)));
   }
 };
 

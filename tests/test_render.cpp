@@ -60,6 +60,24 @@ class TestRender : public QObject {
     QCOMPARE(MandelbrotRamp(n, limit), expected);
   }
 
+  // The first count of each band has the colour of the last count before it:
+  // yellow between bands 1 and 2, cyan between bands 2 and 3. (So band 2 may
+  // end one count later with no change of colour: it clamps r at 255 there.)
+  void rampBandsMeetInOneColour_data() {
+    QTest::addColumn<int>("limit");
+    for (int limit : {8, 9, 10, 11, 250, 251, 1001, 20000, 2147483647})
+      QTest::addRow("N=%d", limit) << limit;
+  }
+  void rampBandsMeetInOneColour() {
+    QFETCH(int, limit);
+    const int q = int((std::int64_t(limit) + 1) / 4), h = int((std::int64_t(limit) + 1) / 2);
+    const RampValues yellow{255, 255, 0}, cyan{0, 255, 255};
+    QCOMPARE(MandelbrotRamp(q - 1, limit), yellow);
+    QCOMPARE(MandelbrotRamp(q, limit), yellow);
+    QCOMPARE(MandelbrotRamp(h - 1, limit), cyan);
+    QCOMPARE(MandelbrotRamp(h, limit), cyan);
+  }
+
   void channelOrder_data() {
     QTest::addColumn<ChannelOrder>("order");
     QTest::addColumn<int>("n");

@@ -1,6 +1,7 @@
 // Zoom navigation on the real window: the frame, zoom in and out, the factor,
 // the reset and the total magnification.
 #include <QLocale>
+#include <cstdio>
 
 #include "MainFixture.h"
 #include "TestMain.h"
@@ -9,6 +10,16 @@ using namespace kd;
 using namespace kdtest;
 
 Q_DECLARE_METATYPE(kd::View)
+Q_DECLARE_METATYPE(kd::Extended)
+
+namespace {
+// Every bit of an extended number, as a hexadecimal float.
+QString Hex(Extended x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%La", x);
+  return QString::fromLatin1(text);
+}
+}  // namespace
 
 class TestZoom : public QObject {
   Q_OBJECT
@@ -256,6 +267,82 @@ class TestZoom : public QObject {
     QCOMPARE(CenterRe, -0.5L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
     QVERIFY(f->ZoomBox->isHidden());
+  }
+
+  // Three zoom-outs, then zoom-ins at two points, for every factor: each
+  // value exactly, so that a formula equal in algebra but rounded otherwise
+  // (scale * (1 / p) for scale / p, a reciprocal for a division) fails.
+  void zoomArithmeticIsExact_data() {
+    QTest::addColumn<int>("p");
+    QTest::addColumn<Extended>("outScale");  // after the zoom-outs
+    QTest::addColumn<Extended>("outTotal");
+    QTest::addColumn<Extended>("re");  // after the zoom-ins
+    QTest::addColumn<Extended>("im");
+    QTest::addColumn<Extended>("scale");
+    QTest::addColumn<Extended>("total");
+    struct Row {
+      Extended outScale, outTotal, re, im, scale, total;
+    };
+    // Computed by the program and confirmed with exact rational arithmetic,
+    // every operation rounded to 64 bits and the total to 40.
+    const Row rows[16] = {
+        {0xc.8p+3L, 0x8p-3L, -0xb.5c28f5c28f5c29p-3L, 0xd.47ae147ae147aep-4L, 0xc.8p+3L, 0x8p-3L},
+        {0xc.8p+0L, 0x8p-6L, -0xa.b851eb851eb852p-3L, 0xb.851eb851eb851eap-3L, 0xc.8p+2L, 0x8p-4L},
+        {0xe.d097b425ed097b4p-2L, 0x9.7b425ed0ap-8L, 0x8p-1L, -0xf.d70a3d70a3d70bp-4L,
+         0x8.555555555555555p+2L, 0xa.aaaaaaaabp-5L},
+        {0xc.8p-3L, 0x8p-9L, 0x9.6e147ae147ae147p+1L, -0x9.47ae147ae147ae2p+0L, 0xc.8p+1L, 0x8p-5L},
+        {0xc.ccccccccccccccdp-4L, 0x8.3126e978ep-10L, 0xb.ep+2L, -0xd.2p+1L, 0xap+1L,
+         0xc.ccccccccfp-6L},
+        {0xe.d097b425ed097b4p-5L, 0x9.7b425ed0ap-11L, 0xb.c5c28f5c28f5c29p+3L,
+         -0xd.ae147ae147ae149p+2L, 0x8.555555555555555p+1L, 0xa.aaaaaaaabp-6L},
+        {0x9.545693c746e75edp-5L, 0xb.f112a8ad2p-12L, 0xa.328f5c28f5c28f4p+4L,
+         -0xc.3051eb851eb851ep+3L, 0xe.492492492492492p+0L, 0x9.249249249p-6L},
+        {0xc.8p-6L, 0x8p-12L, 0x8.159999999999999p+5L, -0x9.d70a3d70a3d70a4p+4L, 0xc.8p+0L,
+         0x8p-6L},
+        {0x8.c77657ca9f6dea4p-6L, 0xb.3cc0705f8p-13L, 0xc.087ae147ae147adp+5L,
+         -0xe.d547ae147ae1479p+4L, 0xb.1c71c71c71c71c7p+0L, 0xe.38e38e38ep-7L},
+        {0xc.ccccccccccccccdp-7L, 0x8.3126e978ep-13L, 0x8.8ap+6L, -0xa.ap+5L, 0xap+0L,
+         0xc.ccccccccfp-7L},
+        {0x9.9de888f19323329p-7L, 0xc.4f3e1fed9p-14L, 0xb.ad1eb851eb851ecp+6L,
+         -0xe.a228f5c28f5c29p+5L, 0x9.1745d1745d1745cp+0L, 0xb.a2e8ba2e9p-7L},
+        {0xe.d097b425ed097b4p-8L, 0x9.7b425ed0ap-14L, 0xf.7ea3d70a3d70a3ep+6L,
+         -0x9.c3d70a3d70a3d71p+6L, 0x8.555555555555555p+0L, 0xa.aaaaaaaabp-7L},
+        {0xb.a6fa0eae8cfe04ep-8L, 0xe.ea35d55a5p-15L, 0xa.07cccccccccccccp+7L,
+         -0xc.b38f5c28f5c28f5p+6L, 0xf.627627627627626p-1L, 0x9.d89d89d8ap-7L},
+        {0x9.545693c746e75edp-8L, 0xb.f112a8ad2p-15L, 0xc.b8851eb851eb851p+7L,
+         -0x8.15c28f5c28f5c28p+7L, 0xe.492492492492492p-1L, 0x9.249249249p-7L},
+        {0xf.2b9d6480f2b9d64p-9L, 0x9.b5837385cp-15L, 0xf.dap+7L, -0xa.1b8p+7L,
+         0xd.555555555555555p-1L, 0x8.888888889p-7L},
+        {0xc.8p-9L, 0x8p-15L, 0x9.ba6147ae147ae14p+8L, -0xc.70a3d70a3d70a3ep+7L, 0xc.8p-1L,
+         0x8p-7L}};
+    for (int p = 1; p <= 16; ++p) {
+      const Row& r = rows[p - 1];
+      QTest::addRow("factor %d", p)
+          << p << r.outScale << r.outTotal << r.re << r.im << r.scale << r.total;
+    }
+  }
+  void zoomArithmeticIsExact() {
+    QFETCH(int, p);
+    QFETCH(Extended, outScale);
+    QFETCH(Extended, outTotal);
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    QFETCH(Extended, scale);
+    QFETCH(Extended, total);
+    ZoomTab();
+    SetFactor(p);
+    for (int i = 0; i < 3; ++i)
+      f->ZoomOutBtn->click();
+    QCOMPARE(Hex(CenterRe), Hex(-0.5L));
+    QCOMPARE(Hex(CenterIm), Hex(0.0L));
+    QCOMPARE(Hex(PixelScale), Hex(outScale));
+    QCOMPARE(Hex(TotalZoom), Hex(outTotal));
+    ZoomIn(271, 113);
+    ZoomIn(37, 290);
+    QCOMPARE(Hex(CenterRe), Hex(re));
+    QCOMPARE(Hex(CenterIm), Hex(im));
+    QCOMPARE(Hex(PixelScale), Hex(scale));
+    QCOMPARE(Hex(TotalZoom), Hex(total));
   }
 
   void commaSeparator() {
