@@ -21,26 +21,29 @@ ColumnSplit SplitColumn(const View& view, int halfH, bool mirror) {
 
 void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
                      int limit, Extended threshold, ChannelOrder order, Colour* out,
-                     const std::atomic<bool>* stop) {
+                     const std::atomic<bool>* stop, Kernel kernel) {
   const int first = -halfH + int(std::int64_t(split.rows) * piece / split.pieces);
   const int end = -halfH + int(std::int64_t(split.rows) * (piece + 1) / split.pieces);
-  const Extended cRe = ViewRe(view, x);
+  // A piece is at most ceil(rows / pieces) rows.
+  Extended cIm[kPieceRows] = {};
+  int counts[kPieceRows] = {};
+  for (int y = first; y < end; ++y)
+    cIm[y - first] = ViewIm(view, y);
+  ColumnCounts(ViewRe(view, x), cIm, end - first, limit, threshold, stop, counts, kernel);
+  if (stop && stop->load(std::memory_order_relaxed)) return;
   for (int y = first; y < end; ++y) {
-    if (stop && stop->load(std::memory_order_relaxed)) return;
-    out[y + halfH] = Colour(MandelbrotCount(cRe, ViewIm(view, y), limit, threshold, stop));
-  }
-  for (int y = first; y < end; ++y) {
-    const Colour c = MakeColour(MandelbrotRamp(int(out[y + halfH]), limit), order);
+    const Colour c = MakeColour(MandelbrotRamp(counts[y - first], limit), order);
     out[y + halfH] = c;
     if (split.mirrored && y < 0 && y > -halfH) out[halfH - y] = c;
   }
 }
 
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
-                      ChannelOrder order, Colour* out, const std::atomic<bool>* stop, bool mirror) {
+                      ChannelOrder order, Colour* out, const std::atomic<bool>* stop, bool mirror,
+                      Kernel kernel) {
   const ColumnSplit split = SplitColumn(view, halfH, mirror);
   for (int piece = 0; piece < split.pieces; ++piece)
-    MandelbrotPiece(view, x, halfH, split, piece, limit, threshold, order, out, stop);
+    MandelbrotPiece(view, x, halfH, split, piece, limit, threshold, order, out, stop, kernel);
 }
 
 void JuliaColumn(int col, int w, int h, Extended cRe, Extended cIm, JuliaVariant variant,

@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 #include "Iteration.h"
+#include "Orbits.h"
 #include "View.h"
 
 namespace kd {
@@ -25,12 +26,12 @@ ColumnSplit SplitColumn(const View& view, int halfH, bool mirror = true);
 // the piece.
 void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
                      int limit, Extended threshold, ChannelOrder order, Colour* out,
-                     const std::atomic<bool>* stop = nullptr);
+                     const std::atomic<bool>* stop = nullptr, Kernel kernel = Kernel::Paired);
 
 // The whole column, all its pieces in order.
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr,
-                      bool mirror = true);
+                      bool mirror = true, Kernel kernel = Kernel::Paired);
 
 using RampFunction = RampValues (*)(int);
 

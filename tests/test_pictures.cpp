@@ -3,6 +3,8 @@
 // of its order or of a shortcut in the renderer can change a pixel unnoticed.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 #include "Drawing.h"
@@ -36,12 +38,13 @@ Picture PlainPicture(const View& v, int limit, int order) {
   return p;
 }
 
-Picture RendererPicture(const View& v, int limit, ChannelOrder order, bool mirror) {
+Picture RendererPicture(const View& v, int limit, ChannelOrder order, bool mirror,
+                        Kernel kernel = Kernel::Paired) {
   Picture p(std::size_t(kW) * kH);
   std::vector<Colour> column(kH);
   const Extended b = EscapeThreshold();
   for (int x = -kW / 2; x < kW / 2; ++x) {
-    MandelbrotColumn(v, x, kH / 2, limit, b, order, column.data(), nullptr, mirror);
+    MandelbrotColumn(v, x, kH / 2, limit, b, order, column.data(), nullptr, mirror, kernel);
     for (int row = 0; row < kH; ++row)
       p[std::size_t(row) * kW + std::size_t(x + kW / 2)] = column[std::size_t(row)];
   }
@@ -168,6 +171,11 @@ class TestPictures : public QObject {
     QVERIFY2(ours == plain, qPrintable(FirstDifference(ours, plain)));
     const Picture unmirrored = RendererPicture(view, limit, order, false);
     QVERIFY2(unmirrored == plain, qPrintable(FirstDifference(unmirrored, plain)));
+    // The readable twin of the paired kernel, and one orbit after another.
+    for (const Kernel kernel : {Kernel::PairedPlain, Kernel::Single}) {
+      const Picture other = RendererPicture(view, limit, order, true, kernel);
+      QVERIFY2(other == plain, qPrintable(FirstDifference(other, plain)));
+    }
     QCOMPARE(QString::number(Checksum(ours), 16), QString::number(checksum, 16));
   }
 
@@ -286,7 +294,74 @@ class TestPictures : public QObject {
     QFETCH(double, re);
     QFETCH(double, im);
     QFETCH(int, limit);
-    QCOMPARE(MandelbrotCount(re, im, limit, EscapeThreshold()), PlainCount(re, im, limit));
+    const int plain = PlainCount(re, im, limit);
+    QCOMPARE(MandelbrotCount(re, im, limit, EscapeThreshold()), plain);
+    // In a column, in either place of the pair, beside orbits that end at
+    // once, on the axis, with its conjugate, or inside the set.
+    const Extended cIm[] = {im, 3.0L, im, 0.0L, -Extended(im), im, 0.3L, im};
+    constexpr int n = int(std::size(cIm));
+    for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain}) {
+      int counts[n];
+      ColumnCounts(re, cIm, n, limit, EscapeThreshold(), nullptr, counts, kernel);
+      for (int i = 0; i < n; ++i)
+        QCOMPARE(counts[i], cIm[i] == im || cIm[i] == -im ? plain : PlainCount(re, cIm[i], limit));
+    }
+  }
+
+  // The hand-written kernel against its C++ twin, bit for bit, also where the
+  // numbers leave the ordinary range.
+  void pairedKernelIsItsTwin_data() {
+    QTest::addColumn<QList<Extended>>("state");  // zr0 zi0 zr1 zi1 ci0 ci1 cRe
+    QTest::addColumn<int>("passes");
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    auto row = [](const char* name, QList<Extended> state, int passes) {
+      QTest::newRow(name) << state << passes;
+    };
+    row("both inside", {0, 0, 0, 0, 0.2L, -0.3L, -0.1L}, 1000);
+    row("one outside at once", {3, 0, 0, 0, 0.2L, 0.2L, -0.1L}, 50);
+    row("the other outside at once", {0, 0, 0, 2.5L, 0.2L, 0.1L, -0.1L}, 50);
+    row("both leave in the run", {0, 0, 0, 0, 0.7L, 0.6L, 0.3L}, 100);
+    row("not a number", {nan, 0, 0, 0, 0.2L, 0.2L, -0.1L}, 10);
+    row("infinite", {0, 0, inf, 1, 0.2L, 0.2L, -0.1L}, 10);
+    row("overflow", {0x1p8000L, 0x1p8000L, 0, 0, 1, 1, 1}, 10);
+    row("the threshold reached", {0, 0, 0, 0, 0x9.2dd5c65fd6480bep-2L, 0.1L, 0.75L}, 10);
+    row("signed zeros", {-0.0L, -0.0L, 0.0L, -0.0L, -0.0L, 0.0L, -0.0L}, 7);
+    row("subnormal", {0x1p-16400L, -0x1p-16440L, 0, 0x1p-16444L, 0x1p-16445L, 0, 0}, 5);
+  }
+  void pairedKernelIsItsTwin() {
+    QFETCH(QList<Extended>, state);
+    QFETCH(int, passes);
+    const Extended b = EscapeThreshold();
+    OrbitPair pairs[2];
+    PairRun runs[2];
+    for (int i = 0; i < 2; ++i) {
+      OrbitPair& p = pairs[i];
+      p = {{state[0], state[2]}, {state[1], state[3]}, {state[4], state[5]}, state[6], b};
+      runs[i] = RunPair(p, passes, i == 0 ? Kernel::Paired : Kernel::PairedPlain);
+    }
+    QCOMPARE(runs[0].passes, runs[1].passes);
+    QCOMPARE(runs[0].inside[0], runs[1].inside[0]);
+    QCOMPARE(runs[0].inside[1], runs[1].inside[1]);
+    // Every bit of the iterates, signs of zero and not-a-number payloads included.
+    auto bits = [](Extended x) {
+      return QByteArray(reinterpret_cast<const char*>(&x), 10).toHex();
+    };
+    for (int k = 0; k < 2; ++k) {
+      QCOMPARE(bits(pairs[0].zr[k]), bits(pairs[1].zr[k]));
+      QCOMPARE(bits(pairs[0].zi[k]), bits(pairs[1].zi[k]));
+    }
+  }
+
+  // A stop request set before a column starts leaves every count unwritten.
+  void stoppedColumnCountsNothing() {
+    const std::atomic<bool> stop{true};
+    const Extended cIm[] = {0.1L, 0.0L, 0.2L};
+    for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
+      int counts[3] = {-1, -1, -1};
+      ColumnCounts(-0.5L, cIm, 3, 1000, EscapeThreshold(), &stop, counts, kernel);
+      QCOMPARE(QList<int>(counts, counts + 3), QList<int>({-1, -1, -1}));
+    }
   }
 
   // c = 1 + sqrt 2 on the real axis: the first step gives z = c and
@@ -336,9 +411,11 @@ class TestPictures : public QObject {
     QCOMPARE(JuliaCount(0, 0, re, im, kPreviewLimit, b), count);
     // The picture centred on c has c at its middle pixel.
     std::vector<Colour> column(kH);
-    MandelbrotColumn(View{re, im, 1.0L}, 0, kH / 2, 250, b, ChannelOrder::RedGreenBlue,
-                     column.data());
-    QCOMPARE(column[kH / 2], Colour(PlainColour(count, 250, 0)));
+    for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
+      MandelbrotColumn(View{re, im, 1.0L}, 0, kH / 2, 250, b, ChannelOrder::RedGreenBlue,
+                       column.data(), nullptr, true, kernel);
+      QCOMPARE(column[kH / 2], Colour(PlainColour(count, 250, 0)));
+    }
   }
 };
 

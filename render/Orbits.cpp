@@ -1,0 +1,222 @@
+#include "Orbits.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "Iteration.h"
+
+namespace kd {
+
+namespace {
+
+// Passes between two looks at the orbits (ended, repeated) and at the stop
+// request: MandelbrotCount's stride, so that a cycle is found as soon. Longer
+// runs would save little of the x87 registers' loading and storing, and find
+// cycles later.
+constexpr int kRunPasses = kRepeatStride;
+// Steps an orbit takes alone before it joins the pair. Most orbits that end
+// early end within them, without the cost of a place in the pair.
+constexpr int kAloneSteps = kRepeatStride;
+
+// A pass tests z and steps it with the operations of MandelbrotCount, in its
+// order: tr * tr and ti * ti of one step are the next step's zr * zr and zi * zi.
+PairRun RunPlain(OrbitPair& p, int passes) {
+  Extended zr0 = p.zr[0], zi0 = p.zi[0], zr1 = p.zr[1], zi1 = p.zi[1];
+  bool in0 = true, in1 = true;
+  int done = 0;
+  for (; done < passes; ++done) {
+    const Extended re0 = zr0 * zr0, im0 = zi0 * zi0, re1 = zr1 * zr1, im1 = zi1 * zi1;
+    in0 = re0 + im0 < p.threshold;
+    in1 = re1 + im1 < p.threshold;
+    zi0 = ((zr0 * 2) * zi0) + p.ci[0];
+    zr0 = (re0 + p.cRe) - im0;
+    zi1 = ((zr1 * 2) * zi1) + p.ci[1];
+    zr1 = (re1 + p.cRe) - im1;
+    if (!(in0 && in1)) break;
+  }
+  p.zr[0] = zr0, p.zi[0] = zi0, p.zr[1] = zr1, p.zi[1] = zi1;
+  return {done, {in0, in1}};
+}
+
+#if defined(__x86_64__)
+static_assert(sizeof(Extended) == 16 && offsetof(OrbitPair, zr) == 0 &&
+                  offsetof(OrbitPair, zi) == 32 && offsetof(OrbitPair, ci) == 64 &&
+                  offsetof(OrbitPair, cRe) == 96 && offsetof(OrbitPair, threshold) == 112,
+              "the x87 code reads OrbitPair at these offsets");
+
+// RunPlain for the x87 stack, which C++ compilers spill to memory at every
+// pass when two orbits are in flight. Both orbits, cRe and the threshold stay
+// in six of the eight registers, each orbit's ci is read from memory. The
+// operations are RunPlain's, in its order; the x87 operand order differs from
+// it only in sums and products, which commute exactly.
+PairRun RunX87(OrbitPair& p, int passes) {
+  unsigned char in0, in1, ordered;
+  int done;
+  asm volatile(
+      // Between passes the stack holds, from the top: zr0 zi0 zr1 zi1 cRe threshold.
+      "fldt 112(%[p])\n\t"
+      "fldt 96(%[p])\n\t"
+      "fldt 48(%[p])\n\t"
+      "fldt 16(%[p])\n\t"
+      "fldt 32(%[p])\n\t"
+      "fldt 0(%[p])\n\t"
+      "xorl %[done], %[done]\n"
+      "1:\n\t"
+      // Orbit 0. zi' = ((zr * 2) * zi) + ci
+      "fld %%st(0)\n\t"
+      "fadd %%st(0), %%st\n\t"
+      "fmul %%st(2), %%st\n\t"
+      "fldt 64(%[p])\n\t"
+      "faddp %%st, %%st(1)\n\t"
+      // re = zr * zr, im = zi * zi; zi' goes to zi's place
+      "fxch %%st(2)\n\t"
+      "fmul %%st(0), %%st\n\t"
+      "fxch %%st(1)\n\t"
+      "fmul %%st(0), %%st\n\t"
+      // re + im < threshold: below, and not unordered (not a number)
+      "fld %%st(0)\n\t"
+      "fadd %%st(2), %%st\n\t"
+      "fucomip %%st(7), %%st\n\t"
+      "setb %[in0]\n\t"
+      "setnp %[ordered]\n\t"
+      "andb %[ordered], %[in0]\n\t"
+      // zr' = (re + cRe) - im; GNU as writes st(1) = st - st(1) as fsubp %st, %st(1)
+      "fadd %%st(5), %%st\n\t"
+      "fsubp %%st, %%st(1)\n\t"
+      // Orbit 1, two places further down: zi' to zi's place first
+      "fld %%st(2)\n\t"
+      "fadd %%st(0), %%st\n\t"
+      "fmul %%st(4), %%st\n\t"
+      "fldt 80(%[p])\n\t"
+      "faddp %%st, %%st(1)\n\t"
+      "fxch %%st(4)\n\t"
+      "fmul %%st(0), %%st\n\t"
+      "fxch %%st(3)\n\t"
+      "fmul %%st(0), %%st\n\t"
+      "fld %%st(0)\n\t"
+      "fadd %%st(4), %%st\n\t"
+      "fucomip %%st(7), %%st\n\t"
+      "setb %[in1]\n\t"
+      "setnp %[ordered]\n\t"
+      "andb %[ordered], %[in1]\n\t"
+      "fadd %%st(5), %%st\n\t"
+      "fsubp %%st, %%st(3)\n\t"
+      "testb %[in1], %[in0]\n\t"
+      "jz 2f\n\t"
+      "incl %[done]\n\t"
+      "cmpl %[passes], %[done]\n\t"
+      "jb 1b\n"
+      "2:\n\t"
+      "fstpt 0(%[p])\n\t"
+      "fstpt 32(%[p])\n\t"
+      "fstpt 16(%[p])\n\t"
+      "fstpt 48(%[p])\n\t"
+      "fstp %%st(0)\n\t"
+      "fstp %%st(0)\n\t"
+      : [done] "=&r"(done), [in0] "=&q"(in0), [in1] "=&q"(in1), [ordered] "=&q"(ordered)
+      : [p] "r"(&p), [passes] "r"(passes)
+      : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory", "cc");
+  return {done, {in0 != 0, in1 != 0}};
+}
+#endif
+
+}  // namespace
+
+PairRun RunPair(OrbitPair& pair, int passes, Kernel kernel) {
+#if defined(__x86_64__)
+  if (kernel == Kernel::Paired) return RunX87(pair, passes);
+#endif
+  (void)kernel;
+  return RunPlain(pair, passes);
+}
+
+void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
+                  const std::atomic<bool>* stop, int* counts, Kernel kernel) {
+  const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+  if (kernel == Kernel::Single || limit < 1) {
+    for (int i = 0; i < count && !stopped(); ++i)
+      counts[i] = MandelbrotCount(cRe, cIm[i], limit, threshold, stop);
+    return;
+  }
+  // An orbit in a slot of the pair. A pass tests the z it starts with, so the
+  // orbit's count is its passes that found it inside less the first one, which
+  // tests z = 0: a count of n takes n + 1 passes. An iterate equal to the one
+  // saved ends the orbit at the limit, exactly (see detail::EscapeLoop);
+  // every look comes at least one pass after the last save.
+  struct Orbit {
+    int pixel = -1;  // none
+    int passes = 0;
+    long long saveAt = 0;
+    Extended savedRe = 0, savedIm = 0;
+  };
+  OrbitPair pair{};
+  pair.cRe = cRe;
+  pair.threshold = threshold;
+  Orbit orbit[2];
+  int next = 0;
+  // The next point off the axis into slot k; points on it are counted at once.
+  const auto start = [&](int k) {
+    orbit[k].pixel = -1;
+    while (next < count && !stopped()) {
+      const int i = next++;
+      if (cIm[i] == 0) {
+        counts[i] = MandelbrotCount(cRe, cIm[i], limit, threshold, stop);
+        continue;
+      }
+      // MandelbrotCount's steps, which end most orbits that end early.
+      Extended zr = 0, zi = 0;
+      int n = 0;
+      const int alone = std::min(limit, kAloneSteps);
+      for (; n < alone; ++n) {
+        const Extended tr = ((zr * zr) + cRe) - (zi * zi);
+        const Extended ti = ((zr * 2) * zi) + cIm[i];
+        zr = tr, zi = ti;
+        if (!((tr * tr) + (ti * ti) < threshold)) break;
+      }
+      if (n < alone || n == limit) {
+        counts[i] = n;
+        continue;
+      }
+      // z_n is inside: its pass finds it so again.
+      orbit[k] = {i, n, kRepeatStride, 0, 0};
+      pair.zr[k] = zr, pair.zi[k] = zi;
+      pair.ci[k] = cIm[i];
+      return;
+    }
+  };
+  start(0);
+  start(1);
+  while ((orbit[0].pixel >= 0 || orbit[1].pixel >= 0) && !stopped()) {
+    int passes = kRunPasses;
+    for (int k = 0; k < 2; ++k) {
+      if (orbit[k].pixel >= 0) {
+        passes = int(std::min<long long>(passes, (long long)limit + 1 - orbit[k].passes));
+      } else {
+        // An empty slot runs a copy of the other orbit, which ends no run early.
+        pair.zr[k] = pair.zr[1 - k], pair.zi[k] = pair.zi[1 - k], pair.ci[k] = pair.ci[1 - k];
+      }
+    }
+    const PairRun run = RunPair(pair, passes, kernel);
+    for (int k = 0; k < 2; ++k) {
+      Orbit& o = orbit[k];
+      if (o.pixel < 0) continue;
+      if (run.passes < passes && !run.inside[k]) {  // outside at the pass after run.passes
+        counts[o.pixel] = o.passes + run.passes - 1;
+        start(k);
+        continue;
+      }
+      o.passes += run.passes < passes ? run.passes + 1 : passes;
+      if (o.passes > limit || (pair.zr[k] == o.savedRe && pair.zi[k] == o.savedIm)) {
+        counts[o.pixel] = limit;
+        start(k);
+        continue;
+      }
+      if (o.passes >= o.saveAt) {
+        o.savedRe = pair.zr[k], o.savedIm = pair.zi[k];
+        o.saveAt = o.passes + (o.passes / 8 / kRepeatStride + 1) * kRepeatStride;
+      }
+    }
+  }
+}
+
+}  // namespace kd
