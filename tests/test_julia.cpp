@@ -99,16 +99,18 @@ class TestJulia : public QObject {
 
   // The pressed point, exactly, in a view whose scale no power of two gives:
   // (X - 200) / scale + re and (160 - Y) / scale - im, each rounded once.
-  // Computed with exact rational arithmetic.
+  // Computed with exact rational arithmetic; all but the corners are points
+  // where a product with 1 / scale would round otherwise.
   void parameterIsExact_data() {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<Extended>("re");
     QTest::addColumn<Extended>("im");
     QTest::newRow("0, 0") << 0 << 0 << -0xb555555555555556p-63L << 0xdddddddddddddddfp-65L;
+    QTest::newRow("5, 2") << 5 << 2 << -0xb333333333333333p-63L << 0xda740da740da740dp-65L;
+    QTest::newRow("137, 17") << 137 << 17 << -0xf5c28f5c28f5c28fp-64L << 0xc0da740da740da74p-65L;
+    QTest::newRow("263, 26") << 263 << 26 << -0x8a3d70a3d70a3d71p-64L << 0xb17e4b17e4b17e4bp-65L;
     QTest::newRow("399, 319") << 399 << 319 << -0xb17e4b17e4b17e48p-67L << -0xa147ae147ae147aep-64L;
-    QTest::newRow("123, 45") << 123 << 45 << -0x80da740da740da74p-63L << 0x9111111111111111p-65L;
-    QTest::newRow("250, 200") << 250 << 200 << -0x9555555555555555p-64L << -0xeeeeeeeeeeeeeef0p-66L;
     QTest::newRow("-20, 400") << -20 << 400 << -0xbddddddddddddddep-63L << -0xe666666666666667p-64L;
   }
   void parameterIsExact() {
