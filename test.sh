@@ -2,7 +2,8 @@
 # Builds and runs the whole test suite with the configurations of
 # CMakePresets.json: once plainly, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, once under ThreadSanitizer, then the real program
-# under Xvfb, bare and under a window manager.
+# under Xvfb, bare and under a window manager. The release build also makes
+# the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -24,6 +25,10 @@ for preset in release asan tsan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs"
+  if [ "$preset" = release ]; then
+    echo "== the Debian package"
+    scripts/check-package.sh build
+  fi
 done
 
 echo "== the program on a real X server"

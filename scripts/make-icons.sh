@@ -3,7 +3,7 @@
 # renderer. Run it after changing the icon, and commit what it writes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DKD_TOOLS=ON >/dev/null
 cmake --build build --target kiviosa-icon -j"$(nproc)" >/dev/null
 for size in 16 22 24 32 48 64 128 256; do
   dir=packaging/icons/hicolor/${size}x${size}/apps
