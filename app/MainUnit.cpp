@@ -387,7 +387,8 @@ TMainForm* ShowMainWindow(TApplication& app) {
 void StartProgram(TApplication& app) {
   app.Initialize();
   app.SetTitle(QStringLiteral("Kiviosa dodidu"));
-  app.setApplicationName(QStringLiteral("Kiviosa dodidu"));
+  // Also the window class on X11, which the desktop entry's StartupWMClass names.
+  app.setApplicationName(QStringLiteral("kiviosa-dodidu"));
   app.setApplicationVersion(QStringLiteral(KD_VERSION));
   // Docks and Wayland compositors find the desktop entry and its icon by this.
   app.setDesktopFileName(QStringLiteral("kiviosa-dodidu"));

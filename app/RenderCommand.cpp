@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <new>
 
 #include "ColumnJob.h"
@@ -22,7 +24,7 @@ namespace {
 constexpr int kMaxSide = 16384;
 
 const char kUsage[] =
-    "Usage: kiviosa-dodidu                  the explorer's window\n"
+    "Usage: kiviosa-dodidu [QT-OPTION...]   the explorer's window\n"
     "       kiviosa-dodidu render [OPTION...] -o FILE.png\n"
     "Draws a picture of the Mandelbrot set, or a Julia set, into a PNG file,\n"
     "on every core and with no window.\n"
@@ -36,7 +38,8 @@ const char kUsage[] =
     "  --size WxH             size in pixels, 1 to 16384 a side (default 400x320)\n"
     "  --julia RE,IM          the detail Julia picture of c = RE+IMi instead\n"
     "  --from FILE.png        the view of a picture saved by this program;\n"
-    "                         --size, --limit and --order may change it\n"
+    "                         --size, --limit and --order may change it (a new\n"
+    "                         size keeps the scale: a smaller one is a crop)\n"
     "  -o, --output FILE.png  the picture to write\n"
     "  -h, --help             this text\n"
     "      --version          the program's name and version\n"
@@ -45,7 +48,34 @@ const char kUsage[] =
     "is the one the window draws for the same view, limit and colours; at other\n"
     "sizes the centre is the middle pixel (of an odd size, the extra column and\n"
     "row lie right and below). The file carries the view in its text chunks.\n"
-    "Ctrl+C stops at once and writes nothing.\n";
+    "Ctrl+C stops at once and writes nothing.\n"
+    "\n"
+    "The window takes Qt's own options, such as -platform NAME or -style NAME.\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments,\n"
+    "130 stopped.\n";
+
+// Qt's own options, which QApplication takes off the command line itself;
+// with one dash or two. The ones in kQtValued take the next argument or
+// "=VALUE".
+const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+const char* const kQtValued[] = {"platform",
+                                 "platformpluginpath",
+                                 "platformtheme",
+                                 "plugin",
+                                 "qwindowgeometry",
+                                 "qwindowicon",
+                                 "qwindowtitle",
+                                 "session",
+                                 "display",
+                                 "geometry",
+                                 "style",
+                                 "stylesheet",
+                                 "name",
+                                 "title",
+                                 "visual",
+                                 "qmljsdebugger",
+                                 "dialogs",
+                                 "fontengine"};
 
 QString Quoted(const QString& s) {
   return QLatin1Char('\'') + s + QLatin1Char('\'');
@@ -81,7 +111,7 @@ class ProgressBar {
     const int filled = percent * 30 / 100;
     err_ << "\r[" << QString(filled, QLatin1Char('#')) << QString(30 - filled, QLatin1Char(' '))
          << "] " << qSetFieldWidth(3) << percent << qSetFieldWidth(0) << "%  " << rate
-         << " columns/s" << Qt::flush;
+         << " columns/s\033[K" << Qt::flush;  // clears what a longer line left
   }
   void End() { err_ << "\n" << Qt::flush; }
 
@@ -135,6 +165,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   if (!parser.isSet(output)) return bad(QStringLiteral("no output file: give -o FILE.png"));
   request.output = parser.value(output);
   if (request.output.isEmpty()) return bad(QStringLiteral("-o: the file name is empty"));
+  if (!request.output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+    return bad(QStringLiteral("-o: %1 does not end in .png, the only format written")
+                   .arg(Quoted(request.output)));
 
   PictureSettings& settings = request.settings;
   settings = PictureSettings{};
@@ -186,7 +219,16 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     const QString text = parser.value(limit);
     const auto n = ParseInteger(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                                     std::size_t(text.size())));
-    if (!n) return bad(QStringLiteral("--limit: %1 is not an integer").arg(Quoted(text)));
+    if (!n) {
+      // The field's grammar: decimal within 32 signed bits, or $ and 32 bits of hexadecimal.
+      static const QRegularExpression integer(QStringLiteral("^ *([+-]?[0-9]+|\\$[0-9A-Fa-f]+)$"));
+      if (integer.match(text).hasMatch())
+        return bad(
+            QStringLiteral(
+                "--limit: %1 is out of range: from -2147483647 to 2147483647, or $0 to $FFFFFFFF")
+                .arg(Quoted(text)));
+      return bad(QStringLiteral("--limit: %1 is not an integer").arg(Quoted(text)));
+    }
     settings.limit = *n < 8 ? 8 : *n;
   }
   if (parser.isSet(order)) {
@@ -273,6 +315,28 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
   return kExitDone;
 }
 
+QString WindowArgumentError(const QStringList& arguments) {
+  for (int i = 0; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-") || a == QLatin1String("--"))
+      return QStringLiteral("unexpected argument %1").arg(Quoted(a));
+    const QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1).section('=', 0, 0);
+    const bool inlineValue = a.contains(QLatin1Char('='));
+    auto is = [&](const auto& list) {
+      return std::any_of(std::begin(list), std::end(list),
+                         [&](const char* o) { return name == QLatin1String(o); });
+    };
+    if (is(kQtFlags) && !inlineValue) continue;
+    if (is(kQtValued)) {
+      if (inlineValue) continue;
+      if (++i < arguments.size()) continue;
+      return QStringLiteral("option %1 needs a value").arg(Quoted(a));
+    }
+    return QStringLiteral("unknown option %1").arg(Quoted(a));
+  }
+  return {};
+}
+
 int RunCommandLine(int argc, char** argv) {
   if (argc < 2) return -1;
   const QString first = QString::fromLocal8Bit(argv[1]);
@@ -283,7 +347,14 @@ int RunCommandLine(int argc, char** argv) {
   if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
       first == QLatin1String("--version"))
     return RunRender({first}, out, err, interrupted, false);
-  if (first != QLatin1String("render")) return -1;
+  if (first != QLatin1String("render")) {
+    // Checked before QApplication opens the display, which a wrong argument
+    // must not need.
+    const QString why = WindowArgumentError(QStringList{first} + arguments);
+    if (why.isEmpty()) return -1;
+    err << "kiviosa-dodidu: " << why << " (see kiviosa-dodidu --help)\n" << Qt::flush;
+    return kExitBadArguments;
+  }
   QCoreApplication app(argc, argv);
   struct sigaction action = {};
   action.sa_handler = OnInterrupt;

@@ -20,8 +20,13 @@ constexpr int kExitStopped = 130;  // interrupted: no file written
 int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
               const std::atomic<bool>& stop, bool progress);
 
-// The program's command line when it is not the window: "render", --help or
-// --version. The exit status, or -1 to start the window.
+// Why arguments for the window (after the program's name) are wrong: any but
+// Qt's own options. Empty when they are right.
+QString WindowArgumentError(const QStringList& arguments);
+
+// The program's command line when it is not the window: "render", --help,
+// --version, or arguments the window does not take. The exit status, or -1 to
+// start the window.
 int RunCommandLine(int argc, char** argv);
 
 }  // namespace kd

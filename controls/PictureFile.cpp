@@ -103,12 +103,13 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
       path = dialog.selectedFiles().constFirst();
   }
   if (path.isEmpty()) return;
-  folder = QFileInfo(path).absolutePath();
   const QString why = WritePng(image, texts, path);
   if (!why.isEmpty())
     throw std::runtime_error(QStringLiteral("\"%1\" kaydedilemedi: %2")
                                  .arg(QDir::toNativeSeparators(path), why)
                                  .toStdString());
+  // Only a folder that took the file is worth starting in again.
+  folder = QFileInfo(path).absolutePath();
 }
 
 }  // namespace kd

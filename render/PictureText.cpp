@@ -50,7 +50,9 @@ std::string HexText(Extended value) {
 }
 
 std::string DecimalText(Extended value) {
-  return Printed("%.21Lg", value);
+  // Zero reads "0", also with its sign, as the status bar shows it; the exact
+  // hexadecimal text keeps the sign.
+  return Printed("%.21Lg", value == 0 ? 0.0L : value);
 }
 
 std::optional<Extended> ParseReal(std::string_view text) {

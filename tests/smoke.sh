@@ -38,6 +38,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window titled \"Kiviosa dodidu 3.5\""
+# Its class is the desktop entry's StartupWMClass, by which docks group it.
+xdotool search --class '^kiviosa-dodidu$' 2>/dev/null | grep -qx "$window" ||
+  fail "the window's class is not kiviosa-dodidu"
 
 # The centre pixel of the initial view lies inside the set: pure blue once drawn.
 colour=""

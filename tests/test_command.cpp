@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -222,7 +223,15 @@ class TestCommand : public QObject {
                                  << "kiviosa-dodidu render: --limit: '' is not an integer";
     QTest::newRow("limit beyond 32 bits")
         << QStringList{"--limit", "2147483648", "-o", out} << 2
-        << "kiviosa-dodidu render: --limit: '2147483648' is not an integer";
+        << "kiviosa-dodidu render: --limit: '2147483648' is out of range: from -2147483647 to "
+           "2147483647, or $0 to $FFFFFFFF";
+    QTest::newRow("hexadecimal limit beyond 32 bits")
+        << QStringList{"--limit", "$100000000", "-o", out} << 2
+        << "kiviosa-dodidu render: --limit: '$100000000' is out of range: from -2147483647 to "
+           "2147483647, or $0 to $FFFFFFFF";
+    QTest::newRow("output not a PNG file")
+        << QStringList{"-o", "x.jpg"} << 2
+        << "kiviosa-dodidu render: -o: 'x.jpg' does not end in .png, the only format written";
     QTest::newRow("order 4") << QStringList{"--order", "4", "-o", out} << 2
                              << "kiviosa-dodidu render: --order: '4' is not 1, 2 or 3";
     QTest::newRow("size zero") << QStringList{"--size", "0x10", "-o", out} << 2
@@ -363,6 +372,82 @@ class TestCommand : public QObject {
     QCOMPARE(p.readAllStandardOutput(), QByteArray("kiviosa-dodidu 3.5\n"));
   }
 
+  // Every option --help names is in the manual page, and every option the
+  // page describes (its tagged paragraphs) is in --help.
+  void manualPageNamesEveryOption() {
+    const Result help = Render({"--help"});
+    QFile file(QStringLiteral(KD_SOURCE_DIR "/packaging/kiviosa-dodidu.1"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // roff's \- is a minus; \fB and the like change the font.
+    QString page = QString::fromUtf8(file.readAll()).replace(QLatin1String("\\-"), "-");
+    page.remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+    const auto options = [](const QString& text) {
+      static const QRegularExpression option(
+          QStringLiteral("(?:^|[\\s,\"(\\[|])(--?[a-z][a-z0-9-]*)"));
+      QStringList found;
+      for (auto m = option.globalMatch(text); m.hasNext();)
+        found << m.next().captured(1);
+      found.removeDuplicates();
+      found.sort();
+      return found;
+    };
+    QString tags;
+    const QStringList lines = page.split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i] == QLatin1String(".TP")) tags += lines[i + 1] + '\n';
+    const QStringList inHelp = options(help.out), inPage = options(page), described = options(tags);
+    QVERIFY(inHelp.contains("--centre") && inHelp.contains("-platform"));
+    for (const QString& o : inHelp)
+      QVERIFY2(inPage.contains(o), qPrintable(o + " is not in the manual page"));
+    QVERIFY(described.contains("--output"));
+    for (const QString& o : described)
+      QVERIFY2(inHelp.contains(o), qPrintable(o + " is not in --help"));
+  }
+
+  // The window takes Qt's own options and nothing else.
+  void windowArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");  // empty: taken
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("platform") << QStringList{"-platform", "offscreen"} << "";
+    QTest::newRow("two dashes") << QStringList{"--platform", "xcb", "--reverse"} << "";
+    QTest::newRow("value after =") << QStringList{"-style=fusion", "-qmljsdebugger=port:1"} << "";
+    QTest::newRow("several") << QStringList{"-qwindowtitle", "x", "-widgetcount", "-display", ":1"}
+                             << "";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << "unknown option '--bogus'";
+    QTest::newRow("a word") << QStringList{"foo"} << "unexpected argument 'foo'";
+    QTest::newRow("a word after an option")
+        << QStringList{"-style", "fusion", "foo"} << "unexpected argument 'foo'";
+    QTest::newRow("a value missing")
+        << QStringList{"-platform"} << "option '-platform' needs a value";
+    QTest::newRow("a flag with a value")
+        << QStringList{"-reverse=1"} << "unknown option '-reverse=1'";
+    QTest::newRow("render's option") << QStringList{"--limit", "5"} << "unknown option '--limit'";
+    QTest::newRow("a lone dash") << QStringList{"-"} << "unexpected argument '-'";
+  }
+  void windowArguments() {
+    QFETCH(QStringList, arguments);
+    QTEST(WindowArgumentError(arguments), "error");
+  }
+
+  void wrongWindowArgumentsNeedNoDisplay() {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+      env.remove(QLatin1String(name));
+    p.setProcessEnvironment(env);
+    for (const QStringList& arguments : {QStringList{"--bogus"}, QStringList{"foo"}}) {
+      p.start(KD_BINARY, arguments);
+      QVERIFY(p.waitForFinished(120000));
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p.exitCode(), kExitBadArguments);
+      const QByteArray err = p.readAllStandardError();
+      QCOMPARE(err.count('\n'), 1);
+      QVERIFY2(err.startsWith("kiviosa-dodidu: "), err.constData());
+      QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    }
+  }
+
   void interruptOnATerminal() {
     // On a terminal the bar shows percent and columns per second; Ctrl+C
     // (SIGINT from the terminal) ends the command with nothing written.
@@ -385,6 +470,8 @@ class TestCommand : public QObject {
       seen.append(buf, n);
     }
     QVERIFY2(seen.contains("%") && seen.contains("columns/s"), seen.constData());
+    // Each rewrite clears the rest of the line, which a longer one left.
+    QVERIFY2(seen.contains("columns/s\033[K"), seen.constData());
     kill(pid, SIGINT);
     for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
       seen.append(buf, n);

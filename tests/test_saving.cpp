@@ -126,12 +126,16 @@ class TestSaving : public QObject {
     const auto read = ReadPicture(texts, PictureSettings{}, nullptr);
     QVERIFY(read);
     QVERIFY(SameSettings(*read, settings));
-    // The decimal texts are exact too.
+    // The decimal texts are exact too, but for the sign of a zero, which they
+    // leave out as the status bar does.
     const QString decimal = Text(texts, settings.julia ? "JuliaCDecimal" : "CentreDecimal");
     const auto c = ParseComplex(decimal.toStdString());
     QVERIFY(c);
-    QVERIFY(SameBits(c->first, settings.julia ? settings.cRe : settings.view.centerRe));
-    QVERIFY(SameBits(c->second, settings.julia ? settings.cIm : -settings.view.centerIm));
+    const auto same = [](Extended read, Extended value) {
+      return value == 0 ? read == 0 && !std::signbit(read) : SameBits(read, value);
+    };
+    QVERIFY(same(c->first, settings.julia ? settings.cRe : settings.view.centerRe));
+    QVERIFY(same(c->second, settings.julia ? settings.cIm : -settings.view.centerIm));
     QCOMPARE(Text(texts, "Software"), QStringLiteral("Kiviosa dodidu 3.5"));
   }
 
@@ -146,6 +150,10 @@ class TestSaving : public QObject {
     QCOMPARE(Text(t, "PixelsPerUnitDecimal"), QStringLiteral("400"));
     QCOMPARE(Text(t, "IterationLimit"), QStringLiteral("1000"));
     QCOMPARE(Text(t, "ColourOrder"), QStringLiteral("2"));
+    // The initial view's centre reads as the status bar shows it, "-0.5+0i".
+    const TextChunks initial = DescribePicture(Mandelbrot(View{}, 250, ChannelOrder::RedGreenBlue));
+    QCOMPARE(Text(initial, "CentreDecimal"), QStringLiteral("-0.5,0"));
+    QCOMPARE(Text(initial, "Centre"), QStringLiteral("-0x8p-4,-0x0p+0"));
   }
 
   void numbersAcceptedAsWritten_data() {
@@ -298,6 +306,8 @@ class TestSaving : public QObject {
       file.write(old);
     }
     if (how == "readonly") QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    answer.clear();  // where the dialog starts before the failure
+    PressSave(f);
     answer = target;
     // A file size limit makes the disk full for this process, also for root.
     rlimit before{};
@@ -325,6 +335,11 @@ class TestSaving : public QObject {
       QCOMPARE(Contents(target), old);
       QCOMPARE(FilesIn(folder), QStringList({"old.png"}));  // no temporary file left
     }
+    // The next dialog starts where the one before the failure did.
+    answer.clear();
+    PressSave(f);
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(QFileInfo(asked[2]).absolutePath(), QFileInfo(asked[0]).absolutePath());
   }
 
   void qtTextsInTheUsersLanguage_data() {
