@@ -1,6 +1,7 @@
 // Two orbits in flight against one orbit after another: the renderer's
 // kernels on one core, and the paired one on every core.
 //   build/bench/bench_kernel [repeats]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -25,14 +26,14 @@ void OneCore(const View& v, int limit, Kernel kernel) {
 }
 
 // The drawings' machinery without the window: pieces on `workers` threads.
-void Workers(const View& v, int limit, int workers) {
+void Workers(const View& v, int limit, int workers, Kernel kernel = Kernel::Paired) {
   const Extended b = EscapeThreshold();
   const ColumnSplit split = SplitColumn(v, 160);
   ColumnJob job(
       400, 320, split.pieces,
       [&](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
         MandelbrotPiece(v, col - 200, 160, split, piece, limit, b, ChannelOrder::RedGreenBlue, out,
-                        &stop);
+                        &stop, kernel);
       },
       workers);
   for (int col = 0; col < 400; ++col)
@@ -60,18 +61,33 @@ int main(int argc, char** argv) {
                         {"zoomed out, N = 5000", zoomedOut, 5000, 0.97}};
   std::printf("one core, best of %d: one orbit after another against two in flight\n", repeats);
   for (const Case& c : cases) {
-    const double single = Seconds([&] { OneCore(c.view, c.limit, Kernel::Single); });
-    const double paired = Seconds([&] { OneCore(c.view, c.limit, Kernel::Paired); });
+    // Taken in turns, so that the machine's other load meets both alike.
+    double single = 1e30, paired = 1e30;
+    for (int i = 0; i < repeats; ++i) {
+      single = std::min(single, Seconds([&] { OneCore(c.view, c.limit, Kernel::Single); }, 1));
+      paired = std::min(paired, Seconds([&] { OneCore(c.view, c.limit, Kernel::Paired); }, 1));
+    }
     const double plain = Seconds([&] { OneCore(c.view, c.limit, Kernel::PairedPlain); }, 1);
     std::printf("%-24s one %8.4f s  two %8.4f s  %.2fx (target %.2fx)  two in C++ %8.4f s\n",
                 c.name, single, paired, single / paired, c.target, plain);
   }
   const int cores = DrawingWorkers();
-  const double one = Seconds([&] { Workers(deep, 20000, 1); });
-  const double all = Seconds([&] { Workers(deep, 20000, cores); });
+  double one = 1e30, all = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    one = std::min(one, Seconds([&] { Workers(deep, 20000, 1); }, 1));
+    all = std::min(all, Seconds([&] { Workers(deep, 20000, cores); }, 1));
+  }
   std::printf(
       "\ndeep view, N = 20000, two in flight: 1 worker %.3f s, %d workers %.3f s  (%.2fx, "
       "target %.2fx)\n",
       one, cores, all, one / all, 0.75 * cores);
+  double one1 = 1e30, all1 = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    one1 = std::min(one1, Seconds([&] { Workers(deep, 20000, 1, Kernel::Single); }, 1));
+    all1 = std::min(all1, Seconds([&] { Workers(deep, 20000, cores, Kernel::Single); }, 1));
+  }
+  std::printf("deep view, N = 20000, one orbit after another: 1 worker %.3f s, %d workers %.3f s  "
+              "(%.2fx); two in flight on all cores are %.2fx as fast\n",
+              one1, cores, all1, one1 / all1, all1 / all);
   return 0;
 }

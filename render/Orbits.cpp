@@ -9,11 +9,11 @@ namespace kd {
 
 namespace {
 
-// Passes between two looks at the orbits (ended, repeated) and at the stop
-// request: MandelbrotCount's stride, so that a cycle is found as soon. Longer
-// runs would save little of the x87 registers' loading and storing, and find
-// cycles later.
-constexpr int kRunPasses = kRepeatStride;
+static_assert(kLookPasses == kRepeatStride,
+              "cycles are found as soon as MandelbrotCount finds them");
+
+// Passes of a run at most: the stop request is looked at between runs.
+constexpr int kMaxRunPasses = 4096;
 // Steps an orbit takes alone before it joins the pair. Most orbits that end
 // early end within them, without the cost of a place in the pair.
 constexpr int kAloneSteps = kRepeatStride;
@@ -22,9 +22,9 @@ constexpr int kAloneSteps = kRepeatStride;
 // order: tr * tr and ti * ti of one step are the next step's zr * zr and zi * zi.
 PairRun RunPlain(OrbitPair& p, int passes) {
   Extended zr0 = p.zr[0], zi0 = p.zi[0], zr1 = p.zr[1], zi1 = p.zi[1];
-  bool in0 = true, in1 = true;
+  bool in0 = true, in1 = true, again0 = false, again1 = false;
   int done = 0;
-  for (; done < passes; ++done) {
+  while (done < passes) {
     const Extended re0 = zr0 * zr0, im0 = zi0 * zi0, re1 = zr1 * zr1, im1 = zi1 * zi1;
     in0 = re0 + im0 < p.threshold;
     in1 = re1 + im1 < p.threshold;
@@ -33,15 +33,21 @@ PairRun RunPlain(OrbitPair& p, int passes) {
     zi1 = ((zr1 * 2) * zi1) + p.ci[1];
     zr1 = (re1 + p.cRe) - im1;
     if (!(in0 && in1)) break;
+    if (++done % kLookPasses) continue;
+    again0 = zr0 == p.savedRe[0] && zi0 == p.savedIm[0];
+    again1 = zr1 == p.savedRe[1] && zi1 == p.savedIm[1];
+    if (again0 || again1) break;
   }
   p.zr[0] = zr0, p.zi[0] = zi0, p.zr[1] = zr1, p.zi[1] = zi1;
-  return {done, {in0, in1}};
+  return {done, {in0, in1}, {again0, again1}};
 }
 
 #if defined(__x86_64__)
 static_assert(sizeof(Extended) == 16 && offsetof(OrbitPair, zr) == 0 &&
                   offsetof(OrbitPair, zi) == 32 && offsetof(OrbitPair, ci) == 64 &&
-                  offsetof(OrbitPair, cRe) == 96 && offsetof(OrbitPair, threshold) == 112,
+                  offsetof(OrbitPair, cRe) == 96 && offsetof(OrbitPair, threshold) == 112 &&
+                  offsetof(OrbitPair, savedRe) == 128 && offsetof(OrbitPair, savedIm) == 160 &&
+                  kLookPasses == 16,
               "the x87 code reads OrbitPair at these offsets");
 
 // RunPlain for the x87 stack, which C++ compilers spill to memory at every
@@ -50,7 +56,7 @@ static_assert(sizeof(Extended) == 16 && offsetof(OrbitPair, zr) == 0 &&
 // operations are RunPlain's, in its order; the x87 operand order differs from
 // it only in sums and products, which commute exactly.
 PairRun RunX87(OrbitPair& p, int passes) {
-  unsigned char in0, in1, ordered;
+  unsigned char in0, in1, ordered, again0, again1;
   int done;
   asm volatile(
       // Between passes the stack holds, from the top: zr0 zi0 zr1 zi1 cRe threshold.
@@ -60,7 +66,9 @@ PairRun RunX87(OrbitPair& p, int passes) {
       "fldt 16(%[p])\n\t"
       "fldt 32(%[p])\n\t"
       "fldt 0(%[p])\n\t"
-      "xorl %[done], %[done]\n"
+      "xorl %[done], %[done]\n\t"
+      "xorb %[again0], %[again0]\n\t"
+      "xorb %[again1], %[again1]\n"
       "1:\n\t"
       // Orbit 0. zi' = ((zr * 2) * zi) + ci
       "fld %%st(0)\n\t"
@@ -104,6 +112,35 @@ PairRun RunX87(OrbitPair& p, int passes) {
       "testb %[in1], %[in0]\n\t"
       "jz 2f\n\t"
       "incl %[done]\n\t"
+      // Every 16 passes: is each z its saved iterate (equal, and not unordered)?
+      "testl $15, %[done]\n\t"
+      "jnz 3f\n\t"
+      "fldt 128(%[p])\n\t"
+      "fucomip %%st(1), %%st\n\t"
+      "sete %[again0]\n\t"
+      "setnp %[ordered]\n\t"
+      "andb %[ordered], %[again0]\n\t"
+      "fldt 160(%[p])\n\t"
+      "fucomip %%st(2), %%st\n\t"
+      "sete %[ordered]\n\t"
+      "andb %[ordered], %[again0]\n\t"
+      "setnp %[ordered]\n\t"
+      "andb %[ordered], %[again0]\n\t"
+      "fldt 144(%[p])\n\t"
+      "fucomip %%st(3), %%st\n\t"
+      "sete %[again1]\n\t"
+      "setnp %[ordered]\n\t"
+      "andb %[ordered], %[again1]\n\t"
+      "fldt 176(%[p])\n\t"
+      "fucomip %%st(4), %%st\n\t"
+      "sete %[ordered]\n\t"
+      "andb %[ordered], %[again1]\n\t"
+      "setnp %[ordered]\n\t"
+      "andb %[ordered], %[again1]\n\t"
+      "movb %[again0], %[ordered]\n\t"
+      "orb %[again1], %[ordered]\n\t"
+      "jnz 2f\n"
+      "3:\n\t"
       "cmpl %[passes], %[done]\n\t"
       "jb 1b\n"
       "2:\n\t"
@@ -113,10 +150,11 @@ PairRun RunX87(OrbitPair& p, int passes) {
       "fstpt 48(%[p])\n\t"
       "fstp %%st(0)\n\t"
       "fstp %%st(0)\n\t"
-      : [done] "=&r"(done), [in0] "=&q"(in0), [in1] "=&q"(in1), [ordered] "=&q"(ordered)
+      : [done] "=&r"(done), [in0] "=&q"(in0), [in1] "=&q"(in1), [ordered] "=&q"(ordered),
+        [again0] "=&q"(again0), [again1] "=&q"(again1)
       : [p] "r"(&p), [passes] "r"(passes)
       : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory", "cc");
-  return {done, {in0 != 0, in1 != 0}};
+  return {done, {in0 != 0, in1 != 0}, {again0 != 0, again1 != 0}};
 }
 #endif
 
@@ -141,18 +179,23 @@ void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Exten
   // An orbit in a slot of the pair. A pass tests the z it starts with, so the
   // orbit's count is its passes that found it inside less the first one, which
   // tests z = 0: a count of n takes n + 1 passes. An iterate equal to the one
-  // saved ends the orbit at the limit, exactly (see detail::EscapeLoop);
-  // every look comes at least one pass after the last save.
+  // saved ends the orbit at the limit, exactly (see detail::EscapeLoop); it
+  // is saved at growing distances, as MandelbrotCount saves it, at the end of
+  // a run, and compared only in later passes.
   struct Orbit {
     int pixel = -1;  // none
     int passes = 0;
     long long saveAt = 0;
-    Extended savedRe = 0, savedIm = 0;
   };
   OrbitPair pair{};
   pair.cRe = cRe;
   pair.threshold = threshold;
   Orbit orbit[2];
+  const auto save = [&](int k) {
+    Orbit& o = orbit[k];
+    pair.savedRe[k] = pair.zr[k], pair.savedIm[k] = pair.zi[k];
+    o.saveAt = o.passes + (o.passes / 8 / kRepeatStride + 1) * kRepeatStride;
+  };
   int next = 0;
   // The next point off the axis into slot k; points on it are counted at once.
   const auto start = [&](int k) {
@@ -178,43 +221,48 @@ void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Exten
         continue;
       }
       // z_n is inside: its pass finds it so again.
-      orbit[k] = {i, n, kRepeatStride, 0, 0};
+      orbit[k] = {i, n, 0};
       pair.zr[k] = zr, pair.zi[k] = zi;
       pair.ci[k] = cIm[i];
+      save(k);
       return;
     }
   };
   start(0);
   start(1);
   while ((orbit[0].pixel >= 0 || orbit[1].pixel >= 0) && !stopped()) {
-    int passes = kRunPasses;
+    // A run ends where either orbit reaches its limit or its next save.
+    int passes = kMaxRunPasses;
     for (int k = 0; k < 2; ++k) {
-      if (orbit[k].pixel >= 0) {
-        passes = int(std::min<long long>(passes, (long long)limit + 1 - orbit[k].passes));
+      const Orbit& o = orbit[k];
+      if (o.pixel >= 0) {
+        passes = int(
+            std::min<long long>({passes, (long long)limit + 1 - o.passes, o.saveAt - o.passes}));
       } else {
         // An empty slot runs a copy of the other orbit, which ends no run early.
-        pair.zr[k] = pair.zr[1 - k], pair.zi[k] = pair.zi[1 - k], pair.ci[k] = pair.ci[1 - k];
+        const int other = 1 - k;
+        pair.zr[k] = pair.zr[other], pair.zi[k] = pair.zi[other], pair.ci[k] = pair.ci[other];
+        pair.savedRe[k] = pair.savedRe[other], pair.savedIm[k] = pair.savedIm[other];
       }
     }
     const PairRun run = RunPair(pair, passes, kernel);
+    // A pass that found an orbit outside is not among run.passes.
+    const bool ended = !(run.inside[0] && run.inside[1]);
     for (int k = 0; k < 2; ++k) {
       Orbit& o = orbit[k];
       if (o.pixel < 0) continue;
-      if (run.passes < passes && !run.inside[k]) {  // outside at the pass after run.passes
+      if (!run.inside[k]) {
         counts[o.pixel] = o.passes + run.passes - 1;
         start(k);
         continue;
       }
-      o.passes += run.passes < passes ? run.passes + 1 : passes;
-      if (o.passes > limit || (pair.zr[k] == o.savedRe && pair.zi[k] == o.savedIm)) {
+      o.passes += run.passes + (ended ? 1 : 0);
+      if (run.repeated[k] || o.passes > limit) {
         counts[o.pixel] = limit;
         start(k);
         continue;
       }
-      if (o.passes >= o.saveAt) {
-        o.savedRe = pair.zr[k], o.savedIm = pair.zi[k];
-        o.saveAt = o.passes + (o.passes / 8 / kRepeatStride + 1) * kRepeatStride;
-      }
+      if (o.passes >= o.saveAt) save(k);
     }
   }
 }

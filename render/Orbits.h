@@ -23,20 +23,27 @@ struct OrbitPair {
   Extended ci[2];         // the orbits' imaginary parts of c
   Extended cRe;           // the column's real part, shared
   Extended threshold;
+  Extended savedRe[2], savedIm[2];  // an earlier iterate of each orbit
 };
 
-// What a run of both orbits did: its passes that found both inside, and, if
-// the run ended early, which of the two the last pass found inside.
+// What a run of both orbits did: its passes that found both inside; if the
+// run ended early, which of the two the last pass found inside, or which of
+// them had come back to its saved iterate.
 struct PairRun {
   int passes;
   bool inside[2];
+  bool repeated[2];
 };
+
+// Steps between two comparisons of an orbit with its saved iterate.
+constexpr int kLookPasses = 16;
 
 // Up to `passes` (at least 1) passes over both orbits. Each pass tests z
 // against the threshold and then steps it, sharing the squares of z between
 // the two: |z|^2 = (zr * zr) + (zi * zi), then z <- (((zr * zr) + cRe) -
 // (zi * zi), ((zr * 2) * zi) + ci). The run ends after the first pass that
-// finds either orbit outside.
+// finds either orbit outside, or after every kLookPasses passes of the run
+// at which either z equals its saved iterate.
 PairRun RunPair(OrbitPair& pair, int passes, Kernel kernel);
 
 // The escape counts of the points cRe + cIm[i] i, i < count, from z = 0:

@@ -311,11 +311,13 @@ class TestPictures : public QObject {
   // The hand-written kernel against its C++ twin, bit for bit, also where the
   // numbers leave the ordinary range.
   void pairedKernelIsItsTwin_data() {
-    QTest::addColumn<QList<Extended>>("state");  // zr0 zi0 zr1 zi1 ci0 ci1 cRe
+    // zr0 zi0 zr1 zi1 ci0 ci1 cRe, then the saved iterates re0 im0 re1 im1
+    QTest::addColumn<QList<Extended>>("state");
     QTest::addColumn<int>("passes");
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
     const Extended inf = std::numeric_limits<Extended>::infinity();
     auto row = [](const char* name, QList<Extended> state, int passes) {
+      if (state.size() == 7) state << 7 << 7 << 7 << 7;  // never met: outside
       QTest::newRow(name) << state << passes;
     };
     row("both inside", {0, 0, 0, 0, 0.2L, -0.3L, -0.1L}, 1000);
@@ -328,6 +330,12 @@ class TestPictures : public QObject {
     row("the threshold reached", {0, 0, 0, 0, 0x9.2dd5c65fd6480bep-2L, 0.1L, 0.75L}, 10);
     row("signed zeros", {-0.0L, -0.0L, 0.0L, -0.0L, -0.0L, 0.0L, -0.0L}, 7);
     row("subnormal", {0x1p-16400L, -0x1p-16440L, 0, 0x1p-16444L, 0x1p-16445L, 0, 0}, 5);
+    // Orbit 0 stays at 0, its saved iterate: found at the look after 16 passes.
+    row("back at the saved iterate", {0, 0, 0, 0, 0, 0.5L, 0, 0, 0, 7, 7}, 100);
+    row("the other back at it", {0, 0, 0, 0, 0.5L, 0, 0, 7, 7, -0.0L, 0}, 100);
+    row("a look at the last pass", {0, 0, 0, 0, 0, 0.5L, 0, 0, 0, 7, 7}, 32);
+    row("not a number is not its saved iterate", {nan, 0, 0, 0, 0.2L, 0.2L, -0.1L, nan, 0, 7, 7},
+        40);
   }
   void pairedKernelIsItsTwin() {
     QFETCH(QList<Extended>, state);
@@ -337,12 +345,15 @@ class TestPictures : public QObject {
     PairRun runs[2];
     for (int i = 0; i < 2; ++i) {
       OrbitPair& p = pairs[i];
-      p = {{state[0], state[2]}, {state[1], state[3]}, {state[4], state[5]}, state[6], b};
+      p = {{state[0], state[2]}, {state[1], state[3]}, {state[4], state[5]}, state[6], b,
+           {state[7], state[9]}, {state[8], state[10]}};
       runs[i] = RunPair(p, passes, i == 0 ? Kernel::Paired : Kernel::PairedPlain);
     }
     QCOMPARE(runs[0].passes, runs[1].passes);
-    QCOMPARE(runs[0].inside[0], runs[1].inside[0]);
-    QCOMPARE(runs[0].inside[1], runs[1].inside[1]);
+    for (int k = 0; k < 2; ++k) {
+      QCOMPARE(runs[0].inside[k], runs[1].inside[k]);
+      QCOMPARE(runs[0].repeated[k], runs[1].repeated[k]);
+    }
     // Every bit of the iterates, signs of zero and not-a-number payloads included.
     auto bits = [](Extended x) {
       return QByteArray(reinterpret_cast<const char*>(&x), 10).toHex();
@@ -351,6 +362,8 @@ class TestPictures : public QObject {
       QCOMPARE(bits(pairs[0].zr[k]), bits(pairs[1].zr[k]));
       QCOMPARE(bits(pairs[0].zi[k]), bits(pairs[1].zi[k]));
     }
+    if (QByteArray(QTest::currentDataTag()).startsWith("back at"))
+      QVERIFY(runs[0].repeated[0] && !runs[0].repeated[1] && runs[0].passes == 16);
   }
 
   // A stop request set before a column starts leaves every count unwritten.
