@@ -62,6 +62,9 @@ class TApplication : public QApplication {
   // Replaces the file dialog that asks where to save (tests): given the
   // suggested path, the chosen one, empty for a cancel.
   std::function<QString(const QString& suggested)> SaveDialog;
+  // Replaces the file dialog that asks what to open (tests): given the folder
+  // it starts in, the chosen file, empty for a cancel.
+  std::function<QString(const QString& folder)> OpenDialog;
 
   bool notify(QObject* receiver, QEvent* event) override;
 

@@ -5,22 +5,23 @@
 namespace kd {
 
 bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge,
-                 const std::function<const TColor*(int)>& column) {
+                 const std::function<const TColor*(int)>& column, const bool* stop) {
+  const auto ended = [stop] { return Application->Terminated() || (stop && *stop); };
   for (int i = 0; i < columns; ++i) {
     if (gauge) {
       Application->ProcessMessages();
-      if (Application->Terminated()) return false;
+      if (ended()) return false;
       gauge->SetProgress(i);
     }
     const TColor* colours;
     while (!(colours = column(i))) {
       // The window keeps painting and answering while a slow column is computed.
       Application->WaitForMessages();
-      if (Application->Terminated()) return false;
+      if (ended()) return false;
     }
     bitmap.SetColumn(i, colours, length);
   }
-  return !Application->Terminated();
+  return !ended();
 }
 
 }  // namespace kd

@@ -12,8 +12,8 @@ namespace kd {
 // pending messages have run. With a gauge, the pending messages run before
 // each column and the gauge follows the columns; without one nothing else runs
 // meanwhile. False, with the picture unfinished, when the program is asked to
-// end.
+// end or *stop is set (by a handler that ran between two columns).
 bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge,
-                 const std::function<const TColor*(int)>& column);
+                 const std::function<const TColor*(int)>& column, const bool* stop = nullptr);
 
 }  // namespace kd

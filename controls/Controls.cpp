@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <QWheelEvent>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -227,7 +229,12 @@ static TShiftState Shift(const QMouseEvent* e) {
   return {e->modifiers(), e->buttons()};
 }
 
+static bool Navigates(Qt::MouseButton b) {
+  return b == Qt::BackButton || b == Qt::ForwardButton;
+}
+
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
+  if (Navigates(e->button())) return e->ignore();
   if (e->button() == Qt::LeftButton) leftHeld_ = true;
   const QPoint pos = e->position().toPoint();
   emit mouseDown(ToMouseButton(e->button()), Shift(e), pos.x(), pos.y());
@@ -241,6 +248,7 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
+  if (Navigates(e->button())) return e->ignore();
   const QPoint pos = e->position().toPoint();
   const bool captured = leftHeld_;
   if (e->button() == Qt::LeftButton) {
@@ -251,6 +259,16 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
   }
   if (!captured && !rect().contains(pos)) return;
   emit mouseUp(ToMouseButton(e->button()), Shift(e), pos.x(), pos.y());
+}
+
+void TPaintBox::wheelEvent(QWheelEvent* e) {
+  wheel_ += e->angleDelta().y();
+  const QPoint pos = e->position().toPoint();
+  const TShiftState shift{e->modifiers(), e->buttons()};
+  for (; wheel_ >= kWheelNotch; wheel_ -= kWheelNotch)
+    emit mouseWheel(shift, kWheelNotch, pos.x(), pos.y());
+  for (; wheel_ <= -kWheelNotch; wheel_ += kWheelNotch)
+    emit mouseWheel(shift, -kWheelNotch, pos.x(), pos.y());
 }
 
 // --- TStatusBar ---

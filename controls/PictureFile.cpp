@@ -20,6 +20,10 @@ namespace {
 // Where the next file dialog starts, while the program runs.
 QString& LastFolder() {
   static QString folder;
+  if (folder.isEmpty()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  }
   return folder;
 }
 
@@ -84,12 +88,7 @@ bool ReadPng(const QString& path, TextChunks& texts, QSize& size, QString& error
 
 void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts,
                    const QString& suggestedName) {
-  QString& folder = LastFolder();
-  if (folder.isEmpty()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  }
-  const QString suggested = QDir(folder).filePath(suggestedName);
+  const QString suggested = QDir(LastFolder()).filePath(suggestedName);
   QString path;
   if (Application && Application->SaveDialog) {
     path = Application->SaveDialog(suggested);
@@ -109,7 +108,21 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
                                  .arg(QDir::toNativeSeparators(path), why)
                                  .toStdString());
   // Only a folder that took the file is worth starting in again.
-  folder = QFileInfo(path).absolutePath();
+  RememberFolder(path);
+}
+
+QString AskPictureToOpen(QWidget* parent) {
+  if (Application && Application->OpenDialog) return Application->OpenDialog(LastFolder());
+  QFileDialog dialog(parent, QStringLiteral("Resim aç"), LastFolder(),
+                     QStringLiteral("PNG (*.png)"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void RememberFolder(const QString& path) {
+  LastFolder() = QFileInfo(path).absolutePath();
 }
 
 }  // namespace kd

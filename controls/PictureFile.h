@@ -36,4 +36,10 @@ bool ReadPng(const QString& path, TextChunks& texts, QSize& size, QString& error
 void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts,
                    const QString& suggestedName);
 
+// Asks for a picture to open (the desktop's file dialog, PNG files, starting
+// in the folder last saved to or opened from); empty when the user cancels.
+QString AskPictureToOpen(QWidget* parent);
+// The folder of a file opened or saved, where the next dialog starts.
+void RememberFolder(const QString& path);
+
 }  // namespace kd

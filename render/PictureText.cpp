@@ -1,11 +1,14 @@
 #include "PictureText.h"
 
 #include <locale.h>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "IterationLimit.h"
+#include "Real48.h"
 
 namespace kd {
 
@@ -42,6 +45,7 @@ constexpr char kLimit[] = "IterationLimit";
 constexpr char kOrder[] = "ColourOrder";
 constexpr char kC[] = "JuliaC";
 constexpr char kCDecimal[] = "JuliaCDecimal";
+constexpr char kTotal[] = "TotalZoom";
 
 }  // namespace
 
@@ -98,6 +102,135 @@ PictureTexts DescribePicture(const PictureSettings& settings) {
   t.emplace_back(kOrder, order);
   t.emplace_back("Software", ProgramName());
   return t;
+}
+
+PictureTexts DescribePicture(const PictureSettings& settings, Extended totalZoom) {
+  PictureTexts t = DescribePicture(settings);
+  if (!settings.julia) {
+    const auto after =
+        std::find_if(t.begin(), t.end(), [](const auto& kv) { return kv.first == kLimit; });
+    t.insert(after + 1, {kTotal, HexText(totalZoom)});
+  }
+  return t;
+}
+
+std::optional<Extended> ReadTotalZoom(const PictureTexts& texts, std::string* error) {
+  const std::string* text = Find(texts, kTotal);
+  if (!text) return std::nullopt;
+  const auto value = ParseReal(*text);
+  bool held = false;
+  if (value && *value >= 0) {
+    try {
+      held = Real48::Store(*value) == *value;
+    } catch (const std::exception&) {
+    }
+  }
+  if (!held) {
+    if (error) *error = "its total magnification is not a 6-byte real";
+    return std::nullopt;
+  }
+  return *value;
+}
+
+std::string ShortDecimalText(Extended value) {
+  if (value == 0) return "0";
+  std::string text = Printed("%.15Lg", value);
+  if (ParseReal(text) != value) text = Printed("%.21Lg", value);
+  return text;
+}
+
+std::string ViewLine(const View& view, int limit, ChannelOrder order) {
+  return "--centre " + ShortDecimalText(view.centerRe) + "," + ShortDecimalText(-view.centerIm) +
+         " --scale " + ShortDecimalText(view.pixelScale) + " --limit " + std::to_string(limit) +
+         " --order " + std::to_string(int(order) + 1);
+}
+
+namespace {
+
+// The status bar's "RE+IMi" ("RE-IMi"): the sign between the parts is the
+// last one that follows neither the start nor an exponent's E.
+std::optional<std::pair<Extended, Extended>> ParseCoordinateText(std::string text,
+                                                                 char decimalSeparator) {
+  if (text.size() < 2 || text.back() != 'i') return std::nullopt;
+  text.pop_back();
+  std::size_t split = std::string::npos;
+  for (std::size_t k = text.size(); k-- > 1;)
+    if ((text[k] == '+' || text[k] == '-') && text[k - 1] != 'E' && text[k - 1] != 'e') {
+      split = k;
+      break;
+    }
+  if (split == std::string::npos) return std::nullopt;
+  if (decimalSeparator != '.') {
+    if (text.find('.') != std::string::npos) return std::nullopt;
+    std::replace(text.begin(), text.end(), decimalSeparator, '.');
+  }
+  const auto re = ParseReal(text.substr(0, split));
+  const auto im = ParseReal(text.substr(split));
+  if (!re || !im) return std::nullopt;
+  return std::pair{*re, *im};
+}
+
+}  // namespace
+
+std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSeparator,
+                                       std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<NamedView> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < whole.size();) {
+    if (std::isspace(static_cast<unsigned char>(whole[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < whole.size() && !std::isspace(static_cast<unsigned char>(whole[end])))
+      ++end;
+    words.emplace_back(whole.substr(i, end - i));
+    i = end;
+  }
+  if (words.empty()) return fail("it is empty");
+  NamedView v;
+  if (words.size() == 1 && words[0].rfind("--", 0) != 0) {
+    const std::string& w = words[0];
+    auto c = w.back() == 'i' ? ParseCoordinateText(w, decimalSeparator) : ParseComplex(w);
+    if (!c) return fail("'" + w + "' is neither RE,IM nor RE+IMi");
+    v.re = c->first;
+    v.im = c->second;
+    return v;
+  }
+  bool centre = false;
+  for (std::size_t i = 0; i < words.size(); i += 2) {
+    const std::string& option = words[i];
+    if (i + 1 == words.size()) return fail(option + " has no value");
+    const std::string& value = words[i + 1];
+    auto bad = [&](const char* what) { return fail(option + ": '" + value + "' is not " + what); };
+    if (option == "--centre") {
+      if (centre) return fail("--centre is given twice");
+      const auto c = ParseComplex(value);
+      if (!c) return bad("RE,IM");
+      v.re = c->first, v.im = c->second, centre = true;
+    } else if (option == "--scale") {
+      if (v.scale) return fail("--scale is given twice");
+      const auto s = ParseReal(value);
+      if (!s || !(*s > 0)) return bad("a positive number");
+      v.scale = *s;
+    } else if (option == "--limit") {
+      if (v.limit) return fail("--limit is given twice");
+      const auto n = ParseInteger(std::u16string(value.begin(), value.end()));
+      if (!n) return bad("an integer");
+      v.limit = *n;
+    } else if (option == "--order") {
+      if (v.order) return fail("--order is given twice");
+      if (value.size() != 1 || value[0] < '1' || value[0] > '3') return bad("1, 2 or 3");
+      v.order = ChannelOrder(value[0] - '1');
+    } else {
+      return fail("'" + option + "' is no option of a view");
+    }
+  }
+  if (!centre) return fail("it names no --centre");
+  return v;
 }
 
 std::optional<PictureSettings> ReadPicture(const PictureTexts& texts, const PictureSettings& base,

@@ -25,6 +25,36 @@ std::optional<std::pair<Extended, Extended>> ParseComplex(std::string_view text)
 // them, the imaginary part growing upwards.
 using PictureTexts = std::vector<std::pair<std::string, std::string>>;
 PictureTexts DescribePicture(const PictureSettings& settings);
+// The same, with the total magnification shown beside a Mandelbrot picture:
+// a 6-byte real, written exactly.
+PictureTexts DescribePicture(const PictureSettings& settings, Extended totalZoom);
+
+// The total magnification a picture's texts carry: nullopt, with no reason,
+// when they carry none; nullopt with the reason in *error when it is no
+// 6-byte real.
+std::optional<Extended> ReadTotalZoom(const PictureTexts& texts, std::string* error);
+
+// Decimal with as few of 15 or 21 significant digits as read back bit for
+// bit; a zero, also a negative one, reads "0".
+std::string ShortDecimalText(Extended value);
+
+// A view as one line of the render command's options, which it also takes:
+// "--centre RE,IM --scale S --limit N --order K", the imaginary part growing
+// upwards.
+std::string ViewLine(const View& view, int limit, ChannelOrder order);
+
+// What a text names of a view: such a line (any of its options, the centre
+// among them), or a centre alone as "RE,IM" or as the status bar writes it,
+// "RE+IMi" with the decimal separator given. nullopt, with the reason, for
+// anything else.
+struct NamedView {
+  Extended re = 0, im = 0;  // the centre, the imaginary part growing upwards
+  std::optional<Extended> scale;
+  std::optional<int> limit;
+  std::optional<ChannelOrder> order;
+};
+std::optional<NamedView> ParseViewText(std::string_view text, char decimalSeparator,
+                                       std::string* error);
 
 // The program as the pictures name it: "Kiviosa dodidu 3.5".
 std::string ProgramName();

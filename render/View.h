@@ -38,6 +38,14 @@ inline View ZoomedIn(const View& v, int X, int Y, int w, int h, int factor) {
 inline View ZoomedOut(const View& v, int factor) {
   return {v.centerRe, v.centerIm, v.pixelScale / Extended(factor)};
 }
+// Zooming in (or out) by factor about pixel (X, Y) of a w by h picture: the c
+// of that pixel stays under it. The new centre is that c less the pixel's
+// distance from the middle at the new scale.
+inline View ZoomedAbout(const View& v, int X, int Y, int w, int h, int factor, bool in) {
+  const int x = X - w / 2, y = Y - h / 2;
+  const Extended scale = in ? Extended(factor) * v.pixelScale : v.pixelScale / Extended(factor);
+  return {ViewRe(v, x) - Extended(x) / scale, ViewIm(v, y) - Extended(y) / scale, scale};
+}
 
 // The Julia pictures always show the square -2..2 stretched to W by H.
 inline Extended JuliaX0(int col, int w) {
