@@ -1,11 +1,17 @@
 #include "MainUnit.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QLocale>
-#include <QScopedValueRollback>
-#include <QShortcut>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTabBar>
+#include <QTimer>
 #include <cmath>
 #include <initializer_list>
+#include <stdexcept>
 
 #include "ColumnDrawing.h"
 #include "ColumnJob.h"
@@ -68,9 +74,9 @@ void EnableDrawingControls(TMainForm& f) {
       true);
 }
 
-// Draws the picture of the current view. When the program is asked to end
-// meanwhile it stops at once and leaves the old picture.
-void DrawMandelbrot(TMainForm& f) {
+// Draws the picture of the current view. When the program is asked to end,
+// or the drawing to stop, it stops at once and leaves the old picture: false.
+bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   TBitmap bitmap;
   bitmap.SetWidth(f.Image->width());
   bitmap.SetHeight(f.Image->height());
@@ -88,13 +94,111 @@ void DrawMandelbrot(TMainForm& f) {
       MandelbrotColumns(settings.view, w, h, settings.limit, settings.order);
   ColumnJob job(picture.columns, picture.length, picture.pieces, picture.compute, DrawingWorkers(),
                 Application->Waker());
-  const bool drawn = DrawColumns(bitmap, picture.columns, picture.length, f.Gauge,
-                                 [&](int i) { return job.Get(i); });
+  const bool drawn = DrawColumns(
+      bitmap, picture.columns, picture.length, f.Gauge, [&](int i) { return job.Get(i); }, &stop);
   f.Gauge->SetProgress(0);
-  if (!drawn) return;  // the program is ending: no picture
+  if (!drawn) return false;
   f.Image->SetPicture(bitmap);
   f.ShownPicture = settings;
+  f.ShownTotal = TotalZoom;
+  f.History.Shown();
   PlaceZoomBox(f.ZoomBox, w / 2, h / 2);
+  return true;
+}
+
+// Throws the error box's text for a picture file that cannot be opened.
+[[noreturn]] void CannotOpen(const QString& path, const QString& why) {
+  throw std::runtime_error(QStringLiteral("\"%1\" açılamadı: %2")
+                               .arg(QDir::toNativeSeparators(path), why)
+                               .toStdString());
+}
+
+// The total a scale implies, as a 6-byte real: scale / 100.
+Real48 ImpliedTotal(Extended scale) {
+  return Real48(scale / 100.0L);
+}
+
+// The mouse's back and forward buttons over the picture, also while a
+// drawing has disabled it: the press comes to the picture's panel then.
+class NavigationButtons : public QObject {
+ public:
+  explicit NavigationButtons(TMainForm* form) : QObject(form), f_(form) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress) return false;
+    const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+    if (b == Qt::BackButton) {
+      // One of the two is enabled: Stop while a drawing runs, else Back.
+      f_->StopAction->trigger();
+      f_->BackAction->trigger();
+    } else if (b == Qt::ForwardButton) {
+      f_->ForwardAction->trigger();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  TMainForm* f_;
+};
+
+// A picture file dropped on the window opens; only one, and only a PNG file.
+class PictureDrops : public QObject {
+ public:
+  explicit PictureDrops(TMainForm* form) : QObject(form), f_(form) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::DragEnter) {
+      auto* drag = static_cast<QDragEnterEvent*>(e);
+      if (!Picture(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
+      return true;
+    }
+    if (e->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(e);
+      const QString path = Picture(drop->mimeData());
+      if (path.isEmpty()) return true;
+      drop->acceptProposedAction();
+      // Opened once the drop has been answered: opening draws, or opens a window.
+      QTimer::singleShot(0, f_, [f = f_, path] { Dispatch([&] { f->OpenPicture(path); }); });
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  static QString Picture(const QMimeData* data) {
+    if (!data || data->urls().size() != 1 || !data->urls()[0].isLocalFile()) return {};
+    const QString path = data->urls()[0].toLocalFile();
+    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? path : QString();
+  }
+  TMainForm* f_;
+};
+
+// Whether the keyboard's focus is in a text field, where Ctrl+C and Ctrl+V
+// are the text's.
+bool TextFieldHasFocus() {
+  return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+}
+
+// Opens the modal Julia window for c and frees it once it is closed.
+void ShowJuliaWindow(TMainForm& f, Extended re, Extended im, const QString& caption,
+                     ChannelOrder order) {
+  JuliaForm = new TJuliaForm(&f);
+  try {
+    JuliaForm->SetPoint(re, im, caption, order);
+    JuliaForm->ShowModal();
+  } catch (...) {
+    delete JuliaForm;
+    JuliaForm = nullptr;
+    throw;
+  }
+  delete JuliaForm;
+  JuliaForm = nullptr;
+}
+
+QRadioButton* OrderButton(TMainForm& f, ChannelOrder order) {
+  if (order == ChannelOrder::GreenBlueRed) return f.RadioButton2;
+  if (order == ChannelOrder::BlueRedGreen) return f.RadioButton3;
+  return f.RadioButton1;
 }
 
 }  // namespace
@@ -228,9 +332,52 @@ TMainForm::TMainForm() {
   connect(PageControl, &QTabWidget::currentChanged, this,
           [this] { Fire([this](TObject* s) { PageControlChange(s); }, PageControl); });
   Bind(JuliaImg, &TImage::clicked, this, &TMainForm::JuliaImgClick);
-  auto* save = new QShortcut(QKeySequence::Save, this);
-  save->setObjectName(QStringLiteral("SaveShortcut"));
-  Bind(save, &QShortcut::activated, this, &TMainForm::SaveShortcutActivated);
+  Bind(Box, &TPaintBox::mouseWheel, this, &TMainForm::BoxMouseWheel);
+
+  // The commands, all with the window's keys; a text field keeps its own
+  // Ctrl+C and Ctrl+V.
+  struct Command {
+    QAction*& action;
+    const char* name;
+    QList<QKeySequence> keys;
+    void (TMainForm::*handler)(TObject*);
+  };
+  const Command commands[] = {
+      {SaveAction, "SaveAction", QKeySequence::keyBindings(QKeySequence::Save),
+       &TMainForm::SaveActionExecute},
+      {OpenAction, "OpenAction", QKeySequence::keyBindings(QKeySequence::Open),
+       &TMainForm::OpenActionExecute},
+      {CopyViewAction, "CopyViewAction", QKeySequence::keyBindings(QKeySequence::Copy),
+       &TMainForm::CopyViewActionExecute},
+      {PasteViewAction, "PasteViewAction", QKeySequence::keyBindings(QKeySequence::Paste),
+       &TMainForm::PasteViewActionExecute},
+      {BackAction,
+       "BackAction",
+       {QKeySequence(Qt::ALT | Qt::Key_Left)},
+       &TMainForm::BackActionExecute},
+      {ForwardAction,
+       "ForwardAction",
+       {QKeySequence(Qt::ALT | Qt::Key_Right)},
+       &TMainForm::ForwardActionExecute},
+      {StopAction,
+       "StopAction",
+       {QKeySequence(Qt::ALT | Qt::Key_Left)},
+       &TMainForm::StopActionExecute},
+  };
+  for (const Command& c : commands) {
+    c.action = new QAction(this);
+    c.action->setObjectName(QLatin1String(c.name));
+    c.action->setShortcuts(c.keys);
+    addAction(c.action);
+    connect(c.action, &QAction::triggered, this, [this, action = c.action, handler = c.handler] {
+      Dispatch([&] { (this->*handler)(action); });
+    });
+  }
+  StopAction->setEnabled(false);  // only while a drawing runs
+
+  Panel->installEventFilter(new NavigationButtons(this));
+  setAcceptDrops(true);
+  installEventFilter(new PictureDrops(this));
 }
 
 void TMainForm::FormCreate(TObject*) {
@@ -251,29 +398,184 @@ void TMainForm::PageControlChange(TObject*) {
   Status->SetPanelText(1, PageControl->currentIndex() == 0 ? kZoomHint : kJuliaHint);
 }
 
-void TMainForm::DrawBtnClick(TObject*) {
-  TFocusKeeper focus(this);
-  const QScopedValueRollback<bool> drawing(drawing_, true);
-  SetEnabled({ZoomOutBtn, NormalBtn, RadioButton1, RadioButton2, RadioButton3, DrawBtn, Box},
-             false);
-  try {
-    DrawMandelbrot(*this);
-  } catch (...) {
-    EnableDrawingControls(*this);
-    focus.Restore();
-    throw;
+// While a drawing runs: the seven controls that would start another drawing
+// or change the view are disabled (in the order a drawing disables them), and
+// so are the commands that would; Stop takes Back's keys. At its end, also
+// when it throws, all of them are enabled again in the order a drawing
+// enables them.
+class TMainForm::DrawingScope {
+ public:
+  explicit DrawingScope(TMainForm& f) : f_(f), focus_(&f), outer_(f.stopDrawing_) {
+    SetEnabled({f.ZoomOutBtn, f.NormalBtn, f.RadioButton1, f.RadioButton2, f.RadioButton3,
+                f.DrawBtn, f.Box},
+               false);
+    Commands(false);
+    f.stopDrawing_ = &stop;
   }
-  EnableDrawingControls(*this);
-  focus.Restore();
+  ~DrawingScope() {
+    f_.stopDrawing_ = outer_;
+    EnableDrawingControls(f_);
+    Commands(true);
+    focus_.Restore();
+  }
+  DrawingScope(const DrawingScope&) = delete;
+  DrawingScope& operator=(const DrawingScope&) = delete;
+
+  bool stop = false;
+
+ private:
+  void Commands(bool idle) {
+    for (QAction* a :
+         {f_.SaveAction, f_.OpenAction, f_.PasteViewAction, f_.BackAction, f_.ForwardAction})
+      a->setEnabled(idle);
+    f_.StopAction->setEnabled(!idle);
+    f_.setAcceptDrops(idle);
+  }
+  TMainForm& f_;
+  TFocusKeeper focus_;
+  bool* outer_;
+};
+
+void TMainForm::DrawBtnClick(TObject*) {
+  DrawingScope drawing(*this);
+  if (DrawMandelbrot(*this, drawing.stop) || !drawing.stop) return;
+  // Stopped: the picture on screen stays, and so does its view.
+  if (const ViewStep* shown = History.BackToShown()) {
+    MainView = shown->view;
+    TotalZoom = shown->total;
+    ZoomLbl->setText(ZoomText(TotalZoom));
+  }
 }
 
-void TMainForm::SaveShortcutActivated(TObject*) {
-  // An unfinished picture is not saved.
-  if (drawing_ || Image->Picture().isNull()) return;
+void TMainForm::SetView(const View& view, Real48 total, bool newStep) {
+  MainView = view;
+  TotalZoom = total;
+  ZoomLbl->setText(ZoomText(TotalZoom));
+  if (newStep) History.Add({view, total});
+  DrawBtnClick(nullptr);
+}
+
+void TMainForm::SaveActionExecute(TObject*) {
+  if (Image->Picture().isNull()) return;  // nothing drawn yet
   const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
-                           .arg(QString::fromStdU16String(NumberText(TotalZoom, u'.')))
+                           .arg(QString::fromStdU16String(NumberText(ShownTotal, u'.')))
                            .arg(ShownPicture.limit);
-  SavePictureAs(this, Image->Picture(), DescribePicture(ShownPicture), name);
+  SavePictureAs(this, Image->Picture(), DescribePicture(ShownPicture, ShownTotal), name);
+}
+
+void TMainForm::OpenActionExecute(TObject*) {
+  const QString path = AskPictureToOpen(this);
+  if (!path.isEmpty()) OpenPicture(path);
+}
+
+void TMainForm::OpenPicture(const QString& path) {
+  TextChunks texts;
+  QSize size;
+  QString why;
+  if (!ReadPng(path, texts, size, why)) CannotOpen(path, why);
+  std::string reason;
+  const auto picture = ReadPicture(texts, PictureSettings{}, &reason);
+  if (!picture) CannotOpen(path, QString::fromStdString(reason));
+  if (picture->julia) {
+    if (!Activated()) {  // from the command line: once the main window is there
+      QTimer::singleShot(0, this, [this, path] { Dispatch([&] { OpenPicture(path); }); });
+      return;
+    }
+    RememberFolder(path);
+    JuliaRe = picture->cRe;
+    JuliaIm = picture->cIm;
+    ShowJuliaWindow(*this, JuliaRe, JuliaIm,
+                    QString::fromStdU16String(CoordinateText(JuliaRe, JuliaIm, DecimalSeparator())),
+                    picture->order);
+    return;
+  }
+  const auto saved = ReadTotalZoom(texts, &reason);
+  if (!saved && !reason.empty()) CannotOpen(path, QString::fromStdString(reason));
+  Real48 total;
+  try {
+    total = saved ? Real48(*saved) : ImpliedTotal(picture->view.pixelScale);
+  } catch (const FloatingPointOverflow&) {
+    CannotOpen(path, QStringLiteral("its scale is beyond what the total magnification holds"));
+  }
+  RememberFolder(path);
+  // The limit as the field takes it, the decimal number.
+  EditBox->InnerEdit->setText(QString::number(picture->limit));
+  OrderButton(*this, picture->order)->setChecked(true);
+  if (!Activated()) {
+    // Before the first drawing, which draws it.
+    MainView = picture->view;
+    TotalZoom = total;
+    ZoomLbl->setText(ZoomText(TotalZoom));
+    History.Reset({MainView, TotalZoom});
+    return;
+  }
+  SetView(picture->view, total);
+}
+
+void TMainForm::CopyViewActionExecute(TObject*) {
+  if (TextFieldHasFocus() || Image->Picture().isNull()) return;
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(ViewLine(ShownPicture.view, ShownPicture.limit, ShownPicture.order)));
+}
+
+void TMainForm::PasteViewActionExecute(TObject*) {
+  if (TextFieldHasFocus()) return;
+  QString text = QGuiApplication::clipboard()->text();
+  // The status bar's decimal separator; one beyond ASCII reads as a point.
+  const char16_t separator = DecimalSeparator();
+  if (separator > 127) text.replace(QChar(separator), QLatin1Char('.'));
+  std::string reason;
+  const auto named =
+      ParseViewText(text.toStdString(), separator > 127 ? '.' : char(separator), &reason);
+  if (!named) throw std::runtime_error("Panodaki metin bir görünüm değil: " + reason);
+  View view = MainView;
+  view.centerRe = named->re;
+  view.centerIm = -named->im;  // the view's imaginary part grows downwards
+  Real48 total = TotalZoom;
+  if (named->scale) {
+    view.pixelScale = *named->scale;
+    try {
+      total = ImpliedTotal(view.pixelScale);
+    } catch (const FloatingPointOverflow&) {
+      throw std::runtime_error(
+          "Panodaki metin bir görünüm değil: its scale is beyond what the total magnification "
+          "holds");
+    }
+  }
+  if (named->limit) EditBox->InnerEdit->setText(QString::number(*named->limit));
+  if (named->order) OrderButton(*this, *named->order)->setChecked(true);
+  SetView(view, total);
+}
+
+void TMainForm::BackActionExecute(TObject*) {
+  if (const ViewStep* step = History.Back()) {
+    const ViewStep s = *step;
+    SetView(s.view, s.total, false);
+  }
+}
+
+void TMainForm::ForwardActionExecute(TObject*) {
+  if (const ViewStep* step = History.Forward()) {
+    const ViewStep s = *step;
+    SetView(s.view, s.total, false);
+  }
+}
+
+void TMainForm::StopActionExecute(TObject*) {
+  if (stopDrawing_) *stopDrawing_ = true;
+}
+
+void TMainForm::BoxMouseWheel(TObject*, TShiftState, int WheelDelta, int X, int Y) {
+  const int p = UpDown->Position();
+  const bool in = WheelDelta > 0;
+  // Everything is computed before anything is stored, as for the other zooms.
+  const Real48 total = in ? Extended(TotalZoom) * Extended(p) : Extended(TotalZoom) / Extended(p);
+  const View view = ZoomedAbout(MainView, X, Y, Image->width(), Image->height(), p, in);
+  if (!std::isfinite(view.centerRe) || !std::isfinite(view.centerIm) ||
+      !std::isfinite(view.pixelScale))
+    throw FloatingPointOverflow();
+  if (view.pixelScale == 0) throw FloatingPointUnderflow();
+  SetView(view, total);
 }
 
 void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
@@ -311,27 +613,18 @@ void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
   if (!std::isfinite(view.centerRe) || !std::isfinite(view.centerIm) ||
       !std::isfinite(view.pixelScale))
     throw FloatingPointOverflow();
-  MainView = view;
-  TotalZoom = total;
-  ZoomLbl->setText(ZoomText(TotalZoom));
-  DrawBtnClick(nullptr);
+  SetView(view, total);
 }
 
 void TMainForm::ZoomOutBtnClick(TObject*) {
   const int p = UpDown->Position();
   const View view = ZoomedOut(MainView, p);
   if (view.pixelScale == 0) throw FloatingPointUnderflow();  // the scale stays positive
-  MainView = view;
-  TotalZoom = Extended(TotalZoom) / Extended(p);
-  ZoomLbl->setText(ZoomText(TotalZoom));
-  DrawBtnClick(nullptr);
+  SetView(view, Extended(TotalZoom) / Extended(p));
 }
 
 void TMainForm::NormalBtnClick(TObject*) {
-  MainView = View{};
-  TotalZoom = 1.0L;
-  ZoomLbl->setText(ZoomText(TotalZoom));
-  DrawBtnClick(nullptr);
+  SetView(View{}, 1.0L);
 }
 
 void TMainForm::UpDownChanging(TObject*, bool&, int NewPosition) {
@@ -384,7 +677,7 @@ TMainForm* ShowMainWindow(TApplication& app) {
   return form;
 }
 
-void StartProgram(TApplication& app) {
+void StartProgram(TApplication& app, const QString& picture) {
   app.Initialize();
   app.SetTitle(QStringLiteral("Kiviosa dodidu"));
   // Also the window class on X11, which the desktop entry's StartupWMClass names.
@@ -395,6 +688,8 @@ void StartProgram(TApplication& app) {
   app.setWindowIcon(QPixmap::fromImage(AppIcon()));
   app.CreateForm(MainForm);
   app.CreateForm(JuliaForm);
+  // A picture named on the command line: its view is the first drawing's.
+  if (!picture.isEmpty()) Dispatch([&] { MainForm->OpenPicture(picture); });
   app.Run();
 }
 

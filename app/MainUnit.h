@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "Real48.h"
 #include "UpDown.h"
 #include "View.h"
+#include "ViewHistory.h"
 
 namespace kd {
 
@@ -51,6 +53,16 @@ class TMainForm : public TForm {
   TImage* JuliaImg;
   QLabel* Label4;
 
+  // The window's commands and their keys. A drawing disables those that
+  // would start one and enables StopAction, which takes Back's keys.
+  QAction* SaveAction;       // Ctrl+S
+  QAction* OpenAction;       // Ctrl+O
+  QAction* CopyViewAction;   // Ctrl+C
+  QAction* PasteViewAction;  // Ctrl+V
+  QAction* BackAction;       // Alt+Left, the mouse's back button
+  QAction* ForwardAction;    // Alt+Right, the mouse's forward button
+  QAction* StopAction;       // Alt+Left, the mouse's back button, during a drawing
+
   void ExitBtnClick(TObject* Sender);
   void DrawBtnClick(TObject* Sender);
   void FormCreate(TObject* Sender);
@@ -66,14 +78,40 @@ class TMainForm : public TForm {
   void FormActivate(TObject* Sender);
   void PageControlChange(TObject* Sender);
   void JuliaImgClick(TObject* Sender);
-  // Ctrl+S: the picture as it is shown, into a PNG file.
-  void SaveShortcutActivated(TObject* Sender);
+  // The mouse wheel over the picture zooms about the pointer.
+  void BoxMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, int X, int Y);
+  // The picture as it is shown, into a PNG file.
+  void SaveActionExecute(TObject* Sender);
+  // A picture saved by the program, chosen in a file dialog.
+  void OpenActionExecute(TObject* Sender);
+  // The shown view as one line of text, on the clipboard.
+  void CopyViewActionExecute(TObject* Sender);
+  // The view that the clipboard's text names.
+  void PasteViewActionExecute(TObject* Sender);
+  void BackActionExecute(TObject* Sender);
+  void ForwardActionExecute(TObject* Sender);
+  // Ends the running drawing at once; the picture on screen stays, and its view.
+  void StopActionExecute(TObject* Sender);
 
-  // What the picture on screen shows, as it was drawn.
+  // The one way to a new view: stores it and its total, shows the total,
+  // takes a new step of the history (unless the history itself moved) and
+  // draws.
+  void SetView(const View& view, Real48 total, bool newStep = true);
+  // Opens a picture saved by the program (Ctrl+O, a file dropped on the
+  // window, the command line): a Mandelbrot picture's view, limit and
+  // colour order are drawn, a Julia picture opens the Julia window. Any
+  // other file is reported and changes nothing.
+  void OpenPicture(const QString& path);
+
+  // What the picture on screen shows, as it was drawn, and its total.
   PictureSettings ShownPicture;
+  Extended ShownTotal = 1;
+  ViewHistory History;
 
  private:
-  bool drawing_ = false;
+  class DrawingScope;
+  // The running drawing's stop request, while one runs.
+  bool* stopDrawing_ = nullptr;
 };
 
 extern TMainForm* MainForm;
@@ -98,7 +136,8 @@ char16_t DecimalSeparator();
 // first drawing included) and set as MainForm; the caller owns it.
 TMainForm* ShowMainWindow(TApplication& app);
 
-// Program entry: title, the two windows, the message loop.
-void StartProgram(TApplication& app);
+// Program entry: title, the two windows, the message loop; with a picture
+// file to open first.
+void StartProgram(TApplication& app, const QString& picture = QString());
 
 }  // namespace kd

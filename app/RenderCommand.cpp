@@ -16,6 +16,7 @@
 #include "IterationLimit.h"
 #include "PictureFile.h"
 #include "PictureText.h"
+#include "Real48.h"
 
 namespace kd {
 
@@ -24,7 +25,8 @@ namespace {
 constexpr int kMaxSide = 16384;
 
 const char kUsage[] =
-    "Usage: kiviosa-dodidu [QT-OPTION...]   the explorer's window\n"
+    "Usage: kiviosa-dodidu [QT-OPTION...] [FILE.png]\n"
+    "                                       the explorer's window, with a saved picture\n"
     "       kiviosa-dodidu render [OPTION...] -o FILE.png\n"
     "Draws a picture of the Mandelbrot set, or a Julia set, into a PNG file,\n"
     "on every core and with no window.\n"
@@ -133,6 +135,7 @@ extern "C" void OnInterrupt(int) {
 struct RenderRequest {
   PictureSettings settings;
   QString output;
+  std::optional<Extended> totalZoom;  // a --from file's
 };
 
 // The arguments after "render". Returns an exit status: done, bad arguments
@@ -194,6 +197,12 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     settings = *read;
     settings.width = fileSize.width();
     settings.height = fileSize.height();
+    request.totalZoom = ReadTotalZoom(texts, &reason);
+    if (!request.totalZoom && !reason.empty()) {
+      error =
+          QStringLiteral("%1 gives no view: %2").arg(Quoted(path), QString::fromStdString(reason));
+      return kExitFailed;
+    }
   }
   // A Julia picture, asked for here or read from --from, has its own view and limit.
   for (const auto* o : {&centre, &scale, &limit})
@@ -259,6 +268,19 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   return kExitDone;
 }
 
+// The file's texts; a Mandelbrot picture's total is the --from file's, else the
+// one its scale implies (none when that is beyond a 6-byte real).
+PictureTexts Texts(const RenderRequest& request) {
+  const PictureSettings& settings = request.settings;
+  if (settings.julia) return DescribePicture(settings);
+  if (request.totalZoom) return DescribePicture(settings, *request.totalZoom);
+  try {
+    return DescribePicture(settings, Real48(settings.view.pixelScale / 100.0L));
+  } catch (const FloatingPointOverflow&) {
+    return DescribePicture(settings);
+  }
+}
+
 }  // namespace
 
 int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
@@ -301,7 +323,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
       return kExitStopped;
     }
     const QString why =
-        WritePng(ToImage(pixels, settings.width, settings.height), DescribePicture(settings), file);
+        WritePng(ToImage(pixels, settings.width, settings.height), Texts(request), file);
     if (!why.isEmpty()) {
       err << me << "cannot write " << Quoted(request.output) << ": " << why << "\n" << Qt::flush;
       return kExitFailed;
@@ -315,10 +337,17 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
   return kExitDone;
 }
 
-QString WindowArgumentError(const QStringList& arguments) {
+QString WindowArgumentError(const QStringList& arguments, QString* picture) {
+  QString file;
   for (int i = 0; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
-    if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-") || a == QLatin1String("--"))
+    if (!a.startsWith(QLatin1Char('-'))) {
+      // One picture to open.
+      if (!file.isEmpty()) return QStringLiteral("unexpected argument %1").arg(Quoted(a));
+      file = a;
+      continue;
+    }
+    if (a == QLatin1String("-") || a == QLatin1String("--"))
       return QStringLiteral("unexpected argument %1").arg(Quoted(a));
     const QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1).section('=', 0, 0);
     const bool inlineValue = a.contains(QLatin1Char('='));
@@ -334,10 +363,11 @@ QString WindowArgumentError(const QStringList& arguments) {
     }
     return QStringLiteral("unknown option %1").arg(Quoted(a));
   }
+  if (picture) *picture = file;
   return {};
 }
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, QString* picture) {
   if (argc < 2) return -1;
   const QString first = QString::fromLocal8Bit(argv[1]);
   QStringList arguments;
@@ -350,10 +380,19 @@ int RunCommandLine(int argc, char** argv) {
   if (first != QLatin1String("render")) {
     // Checked before QApplication opens the display, which a wrong argument
     // must not need.
-    const QString why = WindowArgumentError(QStringList{first} + arguments);
-    if (why.isEmpty()) return -1;
-    err << "kiviosa-dodidu: " << why << " (see kiviosa-dodidu --help)\n" << Qt::flush;
-    return kExitBadArguments;
+    QString file;
+    const QString why = WindowArgumentError(QStringList{first} + arguments, &file);
+    if (!why.isEmpty()) {
+      err << "kiviosa-dodidu: " << why << " (see kiviosa-dodidu --help)\n" << Qt::flush;
+      return kExitBadArguments;
+    }
+    // What the file holds the window tells; that there is none, the terminal.
+    if (!file.isEmpty() && !(QFileInfo(file).isFile() && QFileInfo(file).isReadable())) {
+      err << "kiviosa-dodidu: cannot read " << Quoted(file) << ": no such file\n" << Qt::flush;
+      return kExitFailed;
+    }
+    if (picture) *picture = file;
+    return -1;
   }
   QCoreApplication app(argc, argv);
   struct sigaction action = {};

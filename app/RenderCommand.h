@@ -21,12 +21,13 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
               const std::atomic<bool>& stop, bool progress);
 
 // Why arguments for the window (after the program's name) are wrong: any but
-// Qt's own options. Empty when they are right.
-QString WindowArgumentError(const QStringList& arguments);
+// Qt's own options and one picture to open, which goes to *picture. Empty when
+// they are right.
+QString WindowArgumentError(const QStringList& arguments, QString* picture = nullptr);
 
 // The program's command line when it is not the window: "render", --help,
 // --version, or arguments the window does not take. The exit status, or -1 to
-// start the window.
-int RunCommandLine(int argc, char** argv);
+// start the window (with the picture to open, if one is named).
+int RunCommandLine(int argc, char** argv, QString* picture = nullptr);
 
 }  // namespace kd

@@ -4,8 +4,9 @@
 
 int main(int argc, char** argv) {
   // "render", --help and --version need no window and no display.
-  if (const int status = kd::RunCommandLine(argc, argv); status >= 0) return status;
+  QString picture;
+  if (const int status = kd::RunCommandLine(argc, argv, &picture); status >= 0) return status;
   kd::TApplication app(argc, argv);
-  kd::StartProgram(app);
+  kd::StartProgram(app, picture);
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "JuliaUnit.h"
 
-#include <QShortcut>
+#include <QAction>
 
 #include "JuliaDrawing.h"
 #include "NumberText.h"
@@ -37,9 +37,12 @@ TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
   BindClick(CloseBtn, this, &TJuliaForm::CloseBtnClick);
   Bind(this, &TForm::shown, this, &TJuliaForm::FormShow);
   Bind(this, &TForm::activated, this, &TJuliaForm::FormActivate);
-  auto* save = new QShortcut(QKeySequence::Save, this);
-  save->setObjectName(QStringLiteral("SaveShortcut"));
-  Bind(save, &QShortcut::activated, this, &TJuliaForm::SaveShortcutActivated);
+  SaveAction = new QAction(this);
+  SaveAction->setObjectName(QStringLiteral("SaveAction"));
+  SaveAction->setShortcuts(QKeySequence::Save);
+  addAction(SaveAction);
+  connect(SaveAction, &QAction::triggered, this,
+          [this] { Dispatch([this] { SaveActionExecute(SaveAction); }); });
 }
 
 void TJuliaForm::CloseBtnClick(TObject*) {
@@ -61,7 +64,7 @@ void TJuliaForm::FormActivate(TObject*) {
   drawn_ = DrawJuliaPicture(Image, re_, im_, order_, kDetail, Gauge);
 }
 
-void TJuliaForm::SaveShortcutActivated(TObject*) {
+void TJuliaForm::SaveActionExecute(TObject*) {
   if (!drawn_) return;  // still drawing
   PictureSettings settings;
   settings.julia = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAction>
+
 #include <QPushButton>
 
 #include "Colours.h"
@@ -22,7 +24,8 @@ class TJuliaForm : public TForm {
   void FormShow(TObject* Sender);
   void FormActivate(TObject* Sender);
   // Ctrl+S: the finished detail picture into a PNG file.
-  void SaveShortcutActivated(TObject* Sender);
+  QAction* SaveAction;
+  void SaveActionExecute(TObject* Sender);
 
   // What the window shows, given by its opener before it is shown: the
   // parameter c, the text that names it in the caption, the channel order.

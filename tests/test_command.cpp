@@ -415,9 +415,11 @@ class TestCommand : public QObject {
     QTest::newRow("several") << QStringList{"-qwindowtitle", "x", "-widgetcount", "-display", ":1"}
                              << "";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << "unknown option '--bogus'";
-    QTest::newRow("a word") << QStringList{"foo"} << "unexpected argument 'foo'";
-    QTest::newRow("a word after an option")
-        << QStringList{"-style", "fusion", "foo"} << "unexpected argument 'foo'";
+    QTest::newRow("a picture") << QStringList{"saved.png"} << "";
+    QTest::newRow("a picture after an option")
+        << QStringList{"-style", "fusion", "saved.png"} << "";
+    QTest::newRow("two pictures") << QStringList{"a.png", "-reverse", "b.png"}
+                                  << "unexpected argument 'b.png'";
     QTest::newRow("a value missing")
         << QStringList{"-platform"} << "option '-platform' needs a value";
     QTest::newRow("a flag with a value")
@@ -436,11 +438,13 @@ class TestCommand : public QObject {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
       env.remove(QLatin1String(name));
     p.setProcessEnvironment(env);
-    for (const QStringList& arguments : {QStringList{"--bogus"}, QStringList{"foo"}}) {
+    const QStringList missing{Path("missing.png")};
+    for (const QStringList& arguments :
+         {QStringList{"--bogus"}, QStringList{"a.png", "b.png"}, missing}) {
       p.start(KD_BINARY, arguments);
       QVERIFY(p.waitForFinished(120000));
       QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-      QCOMPARE(p.exitCode(), kExitBadArguments);
+      QCOMPARE(p.exitCode(), arguments == missing ? kExitFailed : kExitBadArguments);
       const QByteArray err = p.readAllStandardError();
       QCOMPARE(err.count('\n'), 1);
       QVERIFY2(err.startsWith("kiviosa-dodidu: "), err.constData());

@@ -328,6 +328,7 @@ class TestPictures : public QObject {
     row("infinite", {0, 0, inf, 1, 0.2L, 0.2L, -0.1L}, 10);
     row("overflow", {0x1p8000L, 0x1p8000L, 0, 0, 1, 1, 1}, 10);
     row("the threshold reached", {0, 0, 0, 0, 0x9.2dd5c65fd6480bep-2L, 0.1L, 0.75L}, 10);
+    row("the other reaches the threshold", {0, 0, 0, 0, 0.1L, 0x9.2dd5c65fd6480bep-2L, 0.75L}, 10);
     row("signed zeros", {-0.0L, -0.0L, 0.0L, -0.0L, -0.0L, 0.0L, -0.0L}, 7);
     row("subnormal", {0x1p-16400L, -0x1p-16440L, 0, 0x1p-16444L, 0x1p-16445L, 0, 0}, 5);
     // Orbit 0 stays at 0, its saved iterate: found at the look after 16 passes.

@@ -1,8 +1,10 @@
 // Whatever a user does, in any order and in the middle of drawings: random use
 // with invariants, hostile limit texts, property checks of the pure pieces
 // against independent oracles, and a long session.
+#include <QClipboard>
 #include <QPointer>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <random>
 // GCC 12 warns inside <regex> when building with sanitizers (a false positive).
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -12,6 +14,8 @@
 #include "LimitTexts.h"
 #include "MainFixture.h"
 #include "NumberText.h"
+#include "PictureFile.h"
+#include "PictureText.h"
 #include "Real48.h"
 #include "TestMain.h"
 
@@ -36,8 +40,12 @@ QString Invariants(TMainForm* f, bool idle) {
       if (!w->isEnabled()) return "a control stayed disabled";
     if (f->Gauge->Progress() != 0) return "gauge not back at 0";
     if (JuliaForm) return "a Julia window is still alive";
+    if (f->StopAction->isEnabled() || !f->BackAction->isEnabled() || !f->OpenAction->isEnabled())
+      return "the commands are not an idle window's";
   }
   if (!(PixelScale > 0) || !std::isfinite(PixelScale)) return "PixelScale not positive and finite";
+  if (f->History.Index() >= f->History.Size() || f->History.Size() > ViewHistory::kCapacity)
+    return "history out of its bounds";
   if (!std::isfinite(CenterRe) || !std::isfinite(CenterIm)) return "centre not finite";
   const int p = f->UpDown->Position();
   if (p < 1 || p > 16) return "zoom factor out of range";
@@ -68,6 +76,22 @@ class ShowWatch : public QObject {
 class Monkey {
  public:
   Monkey(TMainForm* form, quint32 seed) : f(form), rng(seed) {
+    // Ctrl+O finds a picture of each kind, a file that is none, or a cancel.
+    PictureSettings mandelbrot, juliaPicture;
+    mandelbrot.view = {-0.75L, 0.1L, 250};
+    mandelbrot.limit = 25;
+    juliaPicture.julia = true;
+    juliaPicture.cRe = -0.12L;
+    juliaPicture.cIm = 0.74L;
+    const QImage blank(400, 320, QImage::Format_RGB32);
+    WritePng(blank, DescribePicture(mandelbrot, 2.5L), files.filePath("m.png"));
+    WritePng(blank, DescribePicture(juliaPicture), files.filePath("j.png"));
+    WritePng(blank, {}, files.filePath("none.png"));
+    Application->OpenDialog = [this](const QString&) {
+      const char* names[] = {"m.png", "j.png", "none.png", ""};
+      const int pick = Pick(4);
+      return pick < 3 ? files.filePath(QLatin1String(names[pick])) : QString();
+    };
     // Actions inside handlers come between the columns of drawings, so a seed
     // replays the same actions whatever the machine's speed.
     QObject::connect(f->Gauge, &TGauge::progressChanged, [this] { Nested(); });
@@ -89,7 +113,10 @@ class Monkey {
     });
     closer.start();
   }
-  ~Monkey() { qApp->removeEventFilter(&julia); }
+  ~Monkey() {
+    qApp->removeEventFilter(&julia);
+    Application->OpenDialog = nullptr;
+  }
 
   // One action at the top level, then the invariants of an idle program.
   QString Step() {
@@ -106,6 +133,7 @@ class Monkey {
 
   TMainForm* f;
   std::mt19937 rng;
+  QTemporaryDir files;
   QTimer closer;
   QPointer<TJuliaForm> closing;  // the window being closed, until it is gone
   int depth = 0, actions = 0, nestedActions = 0, exits = 0, juliaWindows = 0;
@@ -166,11 +194,11 @@ class Monkey {
     Mouse(w, at, QEvent::MouseButtonPress, b);
     Mouse(w, at, QEvent::MouseButtonRelease, b);
   }
-  void Key(Qt::Key key) {
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget();
     if (!target) target = QApplication::activeWindow();
     if (!target) return;
-    QTest::keyClick(target, key, Qt::NoModifier);
+    QTest::keyClick(target, key, modifiers);
   }
   void Type(const QString& text) {
     for (const QChar c : text) {
@@ -197,7 +225,7 @@ class Monkey {
 
   void Act() {
     ++actions;
-    switch (Pick(20)) {
+    switch (Pick(26)) {
       case 0:
       case 1:
       case 2:
@@ -288,6 +316,39 @@ class Monkey {
       case 18:
         Click(f->ZoomEdit->InnerEdit, {5, 5});
         Type("9");
+        break;
+      case 19:  // back, or stop a drawing; forward
+        Key(Chance(70) ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier);
+        break;
+      case 20:  // the mouse's back and forward buttons
+        Click(f->Box, PicturePoint(), Chance(70) ? Qt::BackButton : Qt::ForwardButton);
+        break;
+      case 21: {  // the wheel over the picture
+        const QPoint at = PicturePoint();
+        QWidget* under = f->Box->isEnabled() ? static_cast<QWidget*>(f->Box) : f->Panel;
+        QWheelEvent e(QPointF(at), f->Box->mapToGlobal(QPointF(at)), QPoint(),
+                      QPoint(0, Chance(50) ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &e);
+        break;
+      }
+      case 22:
+        Key(Qt::Key_C, Qt::ControlModifier);
+        break;
+      case 23: {  // a view, a centre, garbage, or what Ctrl+C left
+        static const QStringList texts = {"0.25,-0.5",
+                                          "-0.5+0.25i",
+                                          "--centre -0.75,0.1 --limit 25",
+                                          "--centre 0,0 --scale 1e300",
+                                          "xyz",
+                                          ""};
+        const int pick = Pick(int(texts.size()) + 1);
+        if (pick < texts.size()) QGuiApplication::clipboard()->setText(texts[pick]);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        break;
+      }
+      case 24:
+        Key(Qt::Key_O, Qt::ControlModifier);  // the test's dialog picks a picture, or nothing
         break;
       default:
         Mouse(f->UpDown, {7, 8}, QEvent::MouseMove, Qt::NoButton);
@@ -381,7 +442,9 @@ class TestRobust : public QObject {
           qPrintable(QString("event %1, seed %2: %3").arg(i).arg(seed).arg(monkey.nestedFailure)));
     }
     for (const QString& e : errors)
-      QVERIFY2(e == "Floating point overflow." || e == "Floating point underflow.", qPrintable(e));
+      QVERIFY2(e == "Floating point overflow." || e == "Floating point underflow." ||
+                   e.startsWith("Panodaki metin bir görünüm değil: ") || e.contains("açılamadı: "),
+               qPrintable(e));
     qInfo(
         "random use: %d actions, %d of them inside handlers, %d exits, %d presses on the Julia tab",
         monkey.actions, monkey.nestedActions, monkey.exits, monkey.juliaWindows);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MainFixture.h"
+#include "NumberText.h"
 #include "TestMain.h"
 
 using namespace kd;
@@ -343,6 +344,63 @@ class TestZoom : public QObject {
     QCOMPARE(Hex(CenterIm), Hex(im));
     QCOMPARE(Hex(PixelScale), Hex(scale));
     QCOMPARE(Hex(TotalZoom), Hex(total));
+  }
+
+  // The wheel zooms by the factor about the pointer: in at two points, out at
+  // a third. Each value exactly, computed with exact rational arithmetic: the
+  // c under the pointer, less the pointer's distance from the middle at the
+  // new scale.
+  void wheelZoomsAboutThePointer_data() {
+    QTest::addColumn<int>("p");
+    QTest::addColumn<Extended>("re");
+    QTest::addColumn<Extended>("im");
+    QTest::addColumn<Extended>("scale");
+    QTest::addColumn<Extended>("total");
+    struct Row {
+      int p;
+      Extended re, im, scale, total;
+    };
+    const Row rows[] = {
+        {1, -0x8000000000000002p-64L, 0.0L, 0xc800000000000000p-57L, 0x8000000000000000p-63L},
+        {2, -0xed70a3d70a3d70a4p-64L, 0xe147ae147ae147adp-65L, 0xc800000000000000p-56L,
+         0x8000000000000000p-62L},
+        {3, -0xb8e38e38e38e38e4p-64L, 0x92c5f92c5f92c5fap-65L, 0x9600000000000000p-55L,
+         0xc000000000000000p-62L},
+        {5, -0xdd97f62b6ae7d568p-65L, 0xe5604189374bc6a8p-68L, 0xfa00000000000000p-55L,
+         0xa000000000000000p-61L},
+        {7, -0x8ca4ad08fc728555p-65L, -0x93f522104ce78ca2p-67L, 0xaf00000000000000p-54L,
+         0xe000000000000000p-61L},
+        {12, -0xb4c3b2a1907f6e61p-67L, -0xe5f92c5f92c5f92ap-66L, 0x9600000000000000p-53L,
+         0xc000000000000000p-60L},
+        {16, -0x91999999999999a8p-69L, -0x909999999999999ap-65L, 0xc800000000000000p-53L,
+         0x8000000000000000p-59L},
+    };
+    for (const Row& r : rows)
+      QTest::addRow("factor %d", r.p) << r.p << r.re << r.im << r.scale << r.total;
+  }
+  void wheelZoomsAboutThePointer() {
+    QFETCH(int, p);
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    QFETCH(Extended, scale);
+    QFETCH(Extended, total);
+    SetFactor(p);
+    const int before = f->Image->PictureChanges();
+    auto wheel = [&](int x, int y, int delta) {
+      QWheelEvent e(QPointF(x, y), f->Box->mapToGlobal(QPointF(x, y)), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(f->Box, &e);
+    };
+    wheel(271, 113, 120);  // away from the user: in
+    wheel(37, 290, 60);    // half a notch, then the other half: one zoom
+    wheel(37, 290, 60);
+    wheel(350, 20, -120);  // towards: out
+    QCOMPARE(f->Image->PictureChanges(), before + 3);
+    QCOMPARE(Hex(CenterRe), Hex(re));
+    QCOMPARE(Hex(CenterIm), Hex(im));
+    QCOMPARE(Hex(PixelScale), Hex(scale));
+    QCOMPARE(Hex(TotalZoom), Hex(total));
+    QCOMPARE(f->ZoomLbl->text(), U16(NumberText(TotalZoom, u'.')) + "x");
   }
 
   void commaSeparator() {

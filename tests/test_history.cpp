@@ -1,0 +1,615 @@
+// Exploring without losing the place: back and forward through the views
+// shown, stopping a drawing, opening a saved picture, copying and pasting a
+// view, and the mouse wheel.
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+
+#include "MainFixture.h"
+#include "NumberText.h"
+#include "PictureFile.h"
+#include "PictureText.h"
+#include "TestMain.h"
+#include "ViewHistory.h"
+
+using namespace kd;
+using namespace kdtest;
+
+namespace {
+
+// Every bit of the view and of the total.
+QString State() {
+  char text[256];
+  std::snprintf(text, sizeof text, "%La %La %La total %La", CenterRe, CenterIm, PixelScale,
+                Extended(TotalZoom));
+  return QString::fromLatin1(text);
+}
+
+void Wheel(QWidget* w, int x, int y, int delta) {
+  QWheelEvent e(QPointF(x, y), w->mapToGlobal(QPointF(x, y)), QPoint(), QPoint(0, delta),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &e);
+}
+
+void Keys(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(window, key, modifiers);
+}
+
+// A press of the mouse's back or forward button over the picture, delivered
+// to the widget under the pointer (also while a drawing has disabled it).
+void NavigationButton(TMainForm* f, Qt::MouseButton b) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), f->Box->mapToGlobal(QPointF(50, 50)),
+                    b, b, Qt::NoModifier);
+  QApplication::sendEvent(f->Box, &press);
+}
+
+}  // namespace
+
+class TestHistory : public QObject {
+  Q_OBJECT
+  TMainForm* f = nullptr;
+  QTemporaryDir dir;
+  QStringList boxes;
+  QString openAnswer;
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+  // Saves the shown picture to path through the window's Ctrl+S.
+  void Save(const QString& path) {
+    Application->SaveDialog = [path](const QString&) { return path; };
+    Keys(f, Qt::Key_S, Qt::ControlModifier);
+    Application->SaveDialog = nullptr;
+  }
+  void Open(const QString& path) {
+    openAnswer = path;
+    Keys(f, Qt::Key_O, Qt::ControlModifier);
+  }
+  void SetFactor(int p) {
+    while (f->UpDown->Position() < p)
+      f->UpDown->Step(1);
+    while (f->UpDown->Position() > p)
+      f->UpDown->Step(-1);
+  }
+  // One step of a sequence, as a user gives it.
+  void Do(const QString& step) {
+    const QStringList w = step.split(' ');
+    const QString& verb = w[0];
+    if (verb == "in") {
+      f->PageControl->setCurrentWidget(f->TabSheet1);
+      Click(f->Box, w[1].toInt(), w[2].toInt());
+    } else if (verb == "out") {
+      f->ZoomOutBtn->click();
+    } else if (verb == "N") {
+      f->NormalBtn->click();
+    } else if (verb == "back") {
+      Keys(f, Qt::Key_Left, Qt::AltModifier);
+    } else if (verb == "forward") {
+      Keys(f, Qt::Key_Right, Qt::AltModifier);
+    } else if (verb == "back-button") {
+      NavigationButton(f, Qt::BackButton);
+    } else if (verb == "forward-button") {
+      NavigationButton(f, Qt::ForwardButton);
+    } else if (verb == "wheel") {
+      Wheel(f->Box, w[1].toInt(), w[2].toInt(), w[3].toInt());
+    } else if (verb == "factor") {
+      SetFactor(w[1].toInt());
+    } else if (verb == "paste") {
+      if (w.size() > 1) QGuiApplication::clipboard()->setText(step.mid(6));
+      Keys(f, Qt::Key_V, Qt::ControlModifier);
+    } else if (verb == "copy") {
+      Keys(f, Qt::Key_C, Qt::ControlModifier);
+    } else if (verb == "save") {
+      Save(Path("saved.png"));
+    } else if (verb == "open") {
+      Open(Path("saved.png"));
+    } else {
+      QFAIL(qPrintable("no such step: " + step));
+    }
+  }
+
+ private slots:
+  void init() {
+    f = StartMainForm();
+    f->EditBox->InnerEdit->setText("8");
+    f->setFocus();  // no text field: Ctrl+C and Ctrl+V are the window's
+    boxes.clear();
+    Application->ErrorBox = [this](const QString& c, const QString& t) { boxes << c + "|" + t; };
+    Application->OpenDialog = [this](const QString&) { return openAnswer; };
+  }
+  void cleanup() {
+    Application->OpenDialog = nullptr;
+    StopMainForm();
+  }
+
+  // Each row: the steps, then the state they must leave, named by the step
+  // after which the same state held (-1: the start), bit for bit.
+  void sequences_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("sameAs");
+    QTest::addColumn<int>("drawings");  // pictures drawn by the steps
+    QTest::newRow("back after two zooms")
+        << QStringList{"in 300 80", "in 100 200", "back"} << 0 << 3;
+    QTest::newRow("back twice, forward once")
+        << QStringList{"in 300 80", "in 100 200", "back", "back", "forward"} << 0 << 5;
+    QTest::newRow("back at the start does nothing") << QStringList{"back"} << -1 << 0;
+    QTest::newRow("forward at the end does nothing")
+        << QStringList{"in 300 80", "forward"} << 0 << 1;
+    QTest::newRow("a new step drops the steps ahead")
+        << QStringList{"in 300 80", "in 100 200", "back", "out", "forward"} << 3 << 4;
+    QTest::newRow("N is a step") << QStringList{"in 300 80", "N", "back"} << 0 << 3;
+    QTest::newRow("the total comes back too")
+        << QStringList{"factor 3", "out", "out", "in 10 300", "back", "back"} << 1 << 5;
+    QTest::newRow("wheel in and out are steps")
+        << QStringList{"wheel 120 40 120", "wheel 300 250 -120", "back"} << 0 << 3;
+    QTest::newRow("paste is a step")
+        << QStringList{"in 300 80", "paste --centre 0.25,0.5 --scale 1000", "back"} << 0 << 3;
+    QTest::newRow("open is a step")
+        << QStringList{"in 300 80", "save", "N", "open", "back"} << 2 << 4;
+    QTest::newRow("open restores the saved view")
+        << QStringList{"factor 3", "in 300 80", "save", "N", "open"} << 1 << 3;
+    QTest::newRow("the mouse's buttons")
+        << QStringList{"in 300 80", "in 30 20", "back-button", "back-button", "forward-button"} << 0
+        << 5;
+    QTest::newRow("copy and paste come back to the view")
+        << QStringList{"factor 3", "in 310 70", "in 20 300", "copy", "N", "paste"} << 2 << 4;
+  }
+  void sequences() {
+    QFETCH(QStringList, steps);
+    QFETCH(int, sameAs);
+    QFETCH(int, drawings);
+    QStringList states, labels;
+    const QString start = State(), startLabel = f->ZoomLbl->text();
+    const int before = f->Image->PictureChanges();
+    for (const QString& step : steps) {
+      Do(step);
+      states << State();
+      labels << f->ZoomLbl->text();
+    }
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(states.last(), sameAs < 0 ? start : states[sameAs]);
+    QCOMPARE(labels.last(), sameAs < 0 ? startLabel : labels[sameAs]);
+    QCOMPARE(f->Image->PictureChanges() - before, drawings);
+    // The picture is the one its view gives.
+    if (drawings > 0)
+      QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(MainView, 8, ChannelOrder::RedGreenBlue));
+  }
+
+  // Past its capacity the history forgets its oldest steps.
+  void historyForgetsTheOldest() {
+    ViewHistory h;
+    const std::size_t extra = 5;
+    for (std::size_t i = 1; i < ViewHistory::kCapacity + extra; ++i)
+      h.Add({View{Extended(i), 0, 100}, 1});
+    QCOMPARE(h.Size(), ViewHistory::kCapacity);
+    int back = 0;
+    while (h.Back())
+      ++back;
+    QCOMPARE(back, int(ViewHistory::kCapacity) - 1);
+    QCOMPARE(h.Current().view.centerRe, Extended(extra));  // the oldest kept
+  }
+
+  // Back during a drawing that would never end: it stops between two
+  // columns, the picture on screen stays and so does its view; the history
+  // points at it; Enter draws again.
+  void backStopsADrawing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("zoomed");  // the drawing comes from a zoom, or from Enter
+    QTest::newRow("Alt+Left, a zoom's drawing") << "keys" << true;
+    QTest::newRow("Alt+Left, Enter's drawing") << "keys" << false;
+    QTest::newRow("the back button, a zoom's drawing") << "button" << true;
+  }
+  void backStopsADrawing() {
+    QFETCH(QString, how);
+    QFETCH(bool, zoomed);
+    // Left of -2.7 the first 40 columns escape at once, at any limit.
+    Do("in 60 160");
+    const QString shown = State(), label = f->ZoomLbl->text();
+    const QImage picture = f->Image->Picture();
+    const int pictures = f->Image->PictureChanges();
+    f->EditBox->InnerEdit->setText("$7FFFFFFF");
+    int columnsAfter = -1;
+    const auto counter = connect(f->Gauge, &TGauge::progressChanged, [&](int) {
+      if (columnsAfter >= 0) ++columnsAfter;
+    });
+    auto atColumn = OnceAtColumn(f, 40, [&] {
+      columnsAfter = 0;
+      if (how == "keys")
+        Keys(f, Qt::Key_Left, Qt::AltModifier);
+      else
+        NavigationButton(f, Qt::BackButton);
+    });
+    if (zoomed)
+      Do("in 100 100");
+    else
+      Keys(f, Qt::Key_Return, Qt::NoModifier);
+    disconnect(counter);
+    QCOMPARE(columnsAfter, 1);  // only the gauge's return to 0
+    QCOMPARE(f->Gauge->Progress(), 0);
+    QCOMPARE(f->Image->PictureChanges(), pictures);
+    QCOMPARE(f->Image->Picture(), picture);
+    QCOMPARE(State(), shown);
+    QCOMPARE(f->ZoomLbl->text(), label);
+    QCOMPARE(boxes, QStringList());
+    QVERIFY(f->DrawBtn->isEnabled() && f->Box->isEnabled() && f->BackAction->isEnabled());
+    QVERIFY(!f->StopAction->isEnabled());
+    // The history points at the picture's step: back leads to the initial view.
+    f->EditBox->InnerEdit->setText("8");
+    Do("back");
+    QCOMPARE(State(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+    Do("forward");
+    QCOMPARE(State(), shown);
+    Keys(f, Qt::Key_Return, Qt::NoModifier);  // and Enter draws again
+    QCOMPARE(f->Image->PictureChanges(), pictures + 3);
+  }
+
+  // The first drawing, at start-up, stops too; no picture is shown then.
+  void theFirstDrawingStops() {
+    StopMainForm();
+    ResetView();
+    QTimer probe;
+    probe.setInterval(0);
+    bool pressed = false;
+    connect(&probe, &QTimer::timeout, [&] {
+      if (!MainForm || pressed || MainForm->Gauge->Progress() < 40) return;
+      pressed = true;
+      Keys(MainForm, Qt::Key_Left, Qt::AltModifier);
+    });
+    probe.start();
+    f = ShowMainWindow(*Application);
+    probe.stop();
+    QVERIFY(pressed);
+    QVERIFY(f->Image->Picture().isNull());
+    QCOMPARE(f->Gauge->Progress(), 0);
+    QCOMPARE(State(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+    f->EditBox->InnerEdit->setText("8");
+    Keys(f, Qt::Key_Return, Qt::NoModifier);
+    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(View{}, 8, ChannelOrder::RedGreenBlue));
+  }
+
+  // Between two columns of a drawing, no command starts another one or
+  // changes the view.
+  void noCommandDrawsDuringADrawing_data() {
+    QTest::addColumn<QString>("step");
+    for (const char* step : {"forward", "forward-button", "N", "out", "in 200 100",
+                             "wheel 100 100 120", "paste --centre 0,0", "open", "save", "copy"})
+      QTest::newRow(step) << QString(step);
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Çiz") << "draw";
+    QTest::newRow("a dropped picture") << "drop";
+  }
+  void noCommandDrawsDuringADrawing() {
+    QFETCH(QString, step);
+    // A picture to open or drop, and a step ahead for forward.
+    Do("in 300 80");
+    Save(Path("saved.png"));
+    Do("back");
+    const QString view = State();
+    const int pictures = f->Image->PictureChanges();
+    f->EditBox->InnerEdit->setText("3000");
+    QList<int> progress;
+    const auto watch = connect(f->Gauge, &TGauge::progressChanged, [&](int p) { progress << p; });
+    bool fired = false;
+    auto atColumn = OnceAtColumn(f, 40, [&] {
+      fired = true;
+      if (step == "enter")
+        Keys(f, Qt::Key_Return, Qt::NoModifier);
+      else if (step == "draw")
+        f->DrawBtn->click();
+      else if (step == "drop") {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(Path("saved.png"))});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(f, &enter);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f, &drop);
+      } else {
+        Do(step);
+      }
+    });
+    openAnswer = Path("saved.png");
+    Keys(f, Qt::Key_Return, Qt::NoModifier);
+    disconnect(watch);
+    QCoreApplication::processEvents();  // what a command may have left for later
+    QVERIFY(fired);
+    QCOMPARE(boxes, QStringList());
+    // One drawing, its columns in order, then the gauge back at 0.
+    QCOMPARE(f->Image->PictureChanges(), pictures + 1);
+    QCOMPARE(progress.size(), 400);
+    for (int i = 0; i < 399; ++i)
+      QCOMPARE(progress[i], i + 1);
+    QCOMPARE(progress.last(), 0);
+    QCOMPARE(State(), view);
+    QCOMPARE(QFileInfo::exists(Path("during.png")), false);
+  }
+
+  // Open: the saved picture again, bit for bit, with its texts.
+  void openGivesTheSavedPicture() {
+    SetFactor(3);
+    Do("in 310 70");
+    f->EditBox->InnerEdit->setText("777");
+    f->RadioButton3->setChecked(true);
+    f->DrawBtn->click();
+    const QImage picture = f->Image->Picture();
+    const QString view = State(), label = f->ZoomLbl->text();
+    Save(Path("saved.png"));
+    f->EditBox->InnerEdit->setText("8");
+    f->RadioButton1->setChecked(true);
+    Do("N");
+    Open(Path("saved.png"));
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(State(), view);
+    QCOMPARE(f->ZoomLbl->text(), label);
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("777"));
+    QVERIFY(f->RadioButton3->isChecked());
+    QCOMPARE(f->Image->Picture(), picture);
+  }
+
+  // A file without the total gets the one its scale implies; one of another
+  // size keeps its centre and its scale per pixel.
+  void openOtherPictures() {
+    PictureSettings s;
+    s.view = {-0.75L, 0.1L, 3000};
+    s.limit = 9;
+    s.width = 640;
+    s.height = 100;
+    QCOMPARE(
+        WritePng(QImage(640, 100, QImage::Format_RGB32), DescribePicture(s), Path("other.png")),
+        QString());
+    Open(Path("other.png"));
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(CenterRe, -0.75L);
+    QCOMPARE(CenterIm, 0.1L);
+    QCOMPARE(PixelScale, 3000.0L);
+    QCOMPARE(Extended(TotalZoom), Real48::Store(3000.0L / 100));
+    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("30x"));
+    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(s.view, 9, ChannelOrder::RedGreenBlue));
+  }
+
+  void openAJuliaPicture() {
+    PictureSettings s;
+    s.julia = true;
+    s.cRe = -0.8L;
+    s.cIm = 0.156L;
+    s.order = ChannelOrder::GreenBlueRed;
+    QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), DescribePicture(s), Path("j.png")),
+             QString());
+    const QString view = State();
+    QString caption;
+    QImage shown;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      caption = j->windowTitle();
+      shown = j->Image->Picture();
+      j->close();
+    });
+    Open(Path("j.png"));
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(caption, QStringLiteral("-0.8+0.156i noktası için Julia"));
+    QCOMPARE(shown, ReferenceJulia(-0.8L, 0.156L, kDetail, ChannelOrder::GreenBlueRed, 400, 320));
+    QCOMPARE(State(), view);
+  }
+
+  // Files that are not pictures of ours: the box with the reason, nothing changed.
+  void openBadFiles_data() {
+    QTest::addColumn<QString>("contents");  // a text file, or "texts:KEY=VALUE;..." for a PNG
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a PNG") << "some notes"
+                               << "not a PNG file";
+    QTest::newRow("no texts") << "texts:"
+                              << "it carries no view of this program";
+    const QString good =
+        "texts:Picture=Mandelbrot;Centre=0x1p-1,0x0p+0;PixelsPerUnit=0xc.8p+3;IterationLimit=50;"
+        "ColourOrder=1";
+    QTest::newRow("a bad number") << QString(good).replace("Centre=0x1p-1", "Centre=half")
+                                  << "its centre is missing or not two numbers";
+    QTest::newRow("a missing key") << QString(good).remove(";IterationLimit=50")
+                                   << "its iteration limit is missing or below 8";
+    QTest::newRow("a total that is no 6-byte real")
+        << good + ";TotalZoom=0x1.00000000001p+0"
+        << "its total magnification is not a 6-byte real";
+    QTest::newRow("a missing file") << ""
+                                    << "";
+  }
+  void openBadFiles() {
+    QFETCH(QString, contents);
+    QFETCH(QString, reason);
+    const QString path = Path("bad.png");
+    QFile::remove(path);
+    if (contents.startsWith("texts:")) {
+      TextChunks texts;
+      for (const QString& kv : contents.mid(6).split(';', Qt::SkipEmptyParts))
+        texts.emplace_back(kv.section('=', 0, 0).toStdString(), kv.section('=', 1).toStdString());
+      QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), texts, path), QString());
+    } else if (!contents.isEmpty()) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(contents.toUtf8());
+    }
+    Do("in 300 80");
+    const QString view = State();
+    const int pictures = f->Image->PictureChanges();
+    Open(path);
+    QCOMPARE(boxes.size(), 1);
+    const QString start = "Kiviosa dodidu|\"" + path + "\" açılamadı: ";
+    QVERIFY2(boxes[0].startsWith(start), qPrintable(boxes[0]));
+    if (!reason.isEmpty()) QCOMPARE(boxes[0], start + reason + ".");
+    QCOMPARE(State(), view);
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
+    QCOMPARE(f->Image->PictureChanges(), pictures);
+    Do("back");  // and no step was added
+    QCOMPARE(State(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+  }
+
+  // A picture dropped on the window opens as with Ctrl+O.
+  void dropAPicture() {
+    Do("in 300 80");
+    const QString view = State();
+    Save(Path("saved.png"));
+    Do("N");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path("saved.png"))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &drop);
+    QTRY_COMPARE(State(), view);
+    QMimeData text;
+    text.setText("not a file");
+    QDragEnterEvent other(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &other);
+    QVERIFY(!other.isAccepted());
+  }
+
+  // A picture opened before the window is shown is what the first drawing draws.
+  void openedBeforeTheFirstDrawing() {
+    Do("factor 4");
+    Do("in 250 200");
+    const QString view = State();
+    const QImage picture = f->Image->Picture();
+    Save(Path("start.png"));
+    StopMainForm();
+    ResetView();
+    auto* form = new TMainForm();
+    MainForm = form;
+    Application->SetMainForm(form);
+    form->DoCreate();
+    form->OpenPicture(Path("start.png"));
+    const int before = form->Image->PictureChanges();
+    form->show();
+    f = form;
+    QCOMPARE(f->Image->PictureChanges(), before + 1);  // one drawing: the file's
+    QCOMPARE(State(), view);
+    QCOMPARE(f->Image->Picture(), picture);
+    Do("back");  // its view is the history's first step
+    QCOMPARE(State(), view);
+  }
+
+  // Copy puts one line of the render command's options on the clipboard.
+  void copyWritesTheView() {
+    Do("in 300 80");
+    Do("copy");
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("--centre 0.5,0.8 --scale 200 --limit 8 --order 1"));
+    SetFactor(3);
+    Do("in 123 45");
+    Do("copy");
+    // 21 digits where 15 do not give the number back: (123 - 200) / 200 + 0.5
+    // rounds to 0.11500000000000000000867...
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral("--centre 0.115000000000000000009,1.375 --scale 600 --limit 8 --order 1"));
+  }
+
+  // Paste takes a line, or a centre as RE,IM or as the status bar shows it.
+  void pasteTakesWhatItNames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("a line") << "--centre -0.75,0.25 --scale 400 --limit 1000 --order 2"
+                            << "-0xcp-4 -0x8p-5 0xc.8p+5 total 0x8p-1"
+                            << "1000";
+    QTest::newRow("its options in any order, exact hexadecimal")
+        << "  --scale 0x1p10   --centre 0x1p-2,-0x1p-3\n"
+        << "0x8p-5 0x8p-6 0x8p+7 total 0xa.3d70a3d71p+0"  // 10.24 in 40 bits
+        << "8";
+    QTest::newRow("RE,IM keeps the scale") << "0.25,-0.5"
+                                           << "0x8p-5 0x8p-4 0xc.8p+3 total 0x8p-3"
+                                           << "8";
+    QTest::newRow("the status bar's text") << "-1.5-0.4i"
+                                           << "-0xcp-3 0xc.ccccccccccccccdp-5 0xc.8p+3 total 0x8p-3"
+                                           << "8";
+    QTest::newRow("the status bar's exponents")
+        << "3.90625E-5-3.90625E-5i"
+        << "0xa.3d70a3d70a3d70ap-18 0xa.3d70a3d70a3d70ap-18 0xc.8p+3 total 0x8p-3"
+        << "8";
+  }
+  void pasteTakesWhatItNames() {
+    QFETCH(QString, text);
+    QFETCH(QString, state);
+    QFETCH(QString, limit);
+    Do("paste " + text);
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(State(), state);
+    QCOMPARE(f->EditBox->InnerEdit->text(), limit);
+    if (text.contains("--order 2")) QVERIFY(f->RadioButton2->isChecked());
+    QCOMPARE(f->Image->Picture(),
+             ReferenceMandelbrot(MainView, limit.toInt(), SelectedChannelOrder(*f)));
+  }
+
+  void pasteInACommaLocale() {
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    Do("paste -0,5+0,25i");
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(State(), QStringLiteral("-0x8p-4 -0x8p-5 0xc.8p+3 total 0x8p-3"));
+  }
+
+  // Anything else: the box with the reason, nothing changed, nothing drawn.
+  void pasteRefusesGarbage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << ""
+                           << "it is empty";
+    QTest::newRow("a word") << "hello"
+                            << "'hello' is neither RE,IM nor RE+IMi";
+    QTest::newRow("three numbers") << "1,2,3"
+                                   << "'1,2,3' is neither RE,IM nor RE+IMi";
+    QTest::newRow("no centre") << "--scale 10"
+                               << "it names no --centre";
+    QTest::newRow("a value missing") << "--centre"
+                                     << "--centre has no value";
+    QTest::newRow("a bad centre") << "--centre a,b"
+                                  << "--centre: 'a,b' is not RE,IM";
+    QTest::newRow("a scale below zero") << "--centre 0,0 --scale -3"
+                                        << "--scale: '-3' is not a positive number";
+    QTest::newRow("an unknown option") << "--centre 0,0 --zoom 2"
+                                       << "'--zoom' is no option of a view";
+    QTest::newRow("twice") << "--centre 0,0 --centre 1,1"
+                           << "--centre is given twice";
+    QTest::newRow("a limit beyond 32 bits") << "--centre 0,0 --limit 99999999999"
+                                            << "--limit: '99999999999' is not an integer";
+    QTest::newRow("an order of 4") << "--centre 0,0 --order 4"
+                                   << "--order: '4' is not 1, 2 or 3";
+    QTest::newRow("infinite") << "inf,0"
+                              << "'inf,0' is neither RE,IM nor RE+IMi";
+  }
+  void pasteRefusesGarbage() {
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    Do("in 300 80");
+    const QString view = State();
+    const int pictures = f->Image->PictureChanges();
+    Do("paste " + text);
+    QCOMPARE(boxes,
+             QStringList({"Kiviosa dodidu|Panodaki metin bir görünüm değil: " + reason + "."}));
+    QCOMPARE(State(), view);
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
+    QCOMPARE(f->Image->PictureChanges(), pictures);
+  }
+
+  // In a text field Ctrl+C and Ctrl+V are the text's.
+  void textFieldsKeepTheirKeys() {
+    Do("in 300 80");
+    QGuiApplication::clipboard()->setText("12");
+    QLineEdit* edit = f->EditBox->InnerEdit;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    QCOMPARE(State(), QStringLiteral("0x8p-4 -0xc.ccccccccccccccdp-4 0xc.8p+4 total 0x8p-2"));
+    // Also in the read-only zoom field.
+    QGuiApplication::clipboard()->setText("--centre 0,0");
+    f->ZoomEdit->InnerEdit->setFocus();
+    QTest::keyClick(f->ZoomEdit->InnerEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(State(), QStringLiteral("0x8p-4 -0xc.ccccccccccccccdp-4 0xc.8p+4 total 0x8p-2"));
+  }
+};
+
+KD_TEST_MAIN(TestHistory)
+#include "test_history.moc"
