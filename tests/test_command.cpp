@@ -186,6 +186,11 @@ class TestCommand : public QObject {
     QCOMPARE(Render({"--from", Path("a.png"), "-o", Path("b.png")}).status, kExitDone);
     QCOMPARE(Read(Path("b.png")), Read(Path("a.png")));
     QCOMPARE(Texts(Path("b.png")), Texts(Path("a.png")));
+    // The total the scale implies, 3e9 as a 6-byte real, comes back with the view.
+    const TextChunks texts = Texts(Path("a.png"));
+    QVERIFY(std::find(texts.begin(), texts.end(),
+                      std::pair<std::string, std::string>("TotalZoom", "0xb.2d05ep+28")) !=
+            texts.end());
     // Another size and limit: the same as asking for them directly.
     QCOMPARE(Render({"--from", Path("a.png"), "--size", "200x150", "--limit", "500", "-o",
                      Path("c.png")})

@@ -334,6 +334,12 @@ class TestHistory : public QObject {
     const QImage picture = f->Image->Picture();
     const QString view = State(), label = f->ZoomLbl->text();
     Save(Path("saved.png"));
+    TextChunks texts;
+    QSize size;
+    QString error;
+    QVERIFY(ReadPng(Path("saved.png"), texts, size, error));
+    std::string reason;
+    QCOMPARE(ReadTotalZoom(texts, &reason), std::optional<Extended>(TotalZoom));
     f->EditBox->InnerEdit->setText("8");
     f->RadioButton1->setChecked(true);
     Do("N");
@@ -365,6 +371,14 @@ class TestHistory : public QObject {
     QCOMPARE(Extended(TotalZoom), Real48::Store(3000.0L / 100));
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("30x"));
     QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(s.view, 9, ChannelOrder::RedGreenBlue));
+    // A total of its own is the file's, whatever the scale implies.
+    QCOMPARE(
+        WritePng(QImage(8, 8, QImage::Format_RGB32), DescribePicture(s, 0.0L), Path("zero.png")),
+        QString());
+    Open(Path("zero.png"));
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("0x"));
+    QCOMPARE(PixelScale, 3000.0L);
   }
 
   void openAJuliaPicture() {
