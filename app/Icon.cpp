@@ -4,6 +4,12 @@
 
 #include "Drawing.h"
 
+// The icons are compiled into this library; a static library's resources
+// are there only once initialised by name.
+static void InitIconResources() {
+  Q_INIT_RESOURCE(icons);
+}
+
 namespace kd {
 
 QImage AppIcon(int size) {
@@ -18,6 +24,14 @@ QImage AppIcon(int size) {
       icon.setPixel(x + size / 2, y, qRgb(Red(c), Green(c), Blue(c)));
     }
   }
+  return icon;
+}
+
+QIcon WindowIcon() {
+  InitIconResources();
+  QIcon icon;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
   return icon;
 }
 

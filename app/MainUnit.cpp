@@ -77,12 +77,16 @@ void EnableDrawingControls(TMainForm& f) {
 // Draws the picture of the current view. When the program is asked to end,
 // or the drawing to stop, it stops at once and leaves the old picture: false.
 bool DrawMandelbrot(TMainForm& f, const bool& stop) {
-  TBitmap bitmap;
-  bitmap.SetWidth(f.Image->width());
-  bitmap.SetHeight(f.Image->height());
-  f.Gauge->SetMinValue(0);
-  f.Gauge->SetMaxValue(f.Image->width() - 1);
+  // Computed at the screen's device pixels: the same centre, the scale times
+  // the ratio. The view, the gauge and the zoom frame stay logical.
   const int w = f.Image->width(), h = f.Image->height();
+  const QSize device = DeviceSize(f.Image, {w, h});
+  const qreal ratio = PixelRatio(f.Image);
+  TBitmap bitmap;
+  bitmap.SetWidth(device.width());
+  bitmap.SetHeight(device.height());
+  f.Gauge->SetMinValue(0);
+  f.Gauge->SetMaxValue(w - 1);
   PictureSettings settings;
   // The controls that could change these stay disabled until the drawing ends.
   settings.view = MainView;
@@ -90,16 +94,20 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   settings.order = SelectedChannelOrder(f);
   settings.width = w;
   settings.height = h;
-  const PictureColumns picture =
-      MandelbrotColumns(settings.view, w, h, settings.limit, settings.order);
+  const View deviceView{MainView.centerRe, MainView.centerIm,
+                        MainView.pixelScale * Extended(ratio)};
+  const PictureColumns picture = MandelbrotColumns(deviceView, device.width(), device.height(),
+                                                   settings.limit, settings.order);
   ColumnJob job(picture.columns, picture.length, picture.pieces, picture.compute, DrawingWorkers(),
                 Application->Waker());
   const bool drawn = DrawColumns(
-      bitmap, picture.columns, picture.length, f.Gauge, [&](int i) { return job.Get(i); }, &stop);
+      bitmap, picture.columns, picture.length, f.Gauge, [&](int i) { return job.Get(i); }, &stop,
+      w);
   f.Gauge->SetProgress(0);
   if (!drawn) return false;
-  f.Image->SetPicture(bitmap);
+  f.Image->SetPicture(bitmap, ratio);
   f.ShownPicture = settings;
+  f.ShownRatio = ratio;
   f.ShownTotal = TotalZoom;
   f.History.Shown();
   PlaceZoomBox(f.ZoomBox, w / 2, h / 2);
@@ -220,7 +228,7 @@ TMainForm::TMainForm() {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setPixelSize(10);
   setFont(font);
-  setWindowIcon(QPixmap::fromImage(AppIcon()));
+  setWindowIcon(WindowIcon());
 
   // Creation order is stacking order: later siblings lie above earlier ones.
   Gauge = Place(new TGauge(this), 8, 336, 401, 17);
@@ -460,7 +468,14 @@ void TMainForm::SaveActionExecute(TObject*) {
   const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
                            .arg(QString::fromStdU16String(NumberText(ShownTotal, u'.')))
                            .arg(ShownPicture.limit);
-  SavePictureAs(this, Image->Picture(), DescribePicture(ShownPicture, ShownTotal), name);
+  // What the screen shows, at its device pixels, with the scale that goes with them.
+  PictureSettings device = ShownPicture;
+  device.view.pixelScale = ShownPicture.view.pixelScale * Extended(ShownRatio);
+  device.width = Image->Picture().width();
+  device.height = Image->Picture().height();
+  SavePictureAs(this, Image->Picture(),
+                DescribePicture(device, ShownTotal, ShownPicture.view.pixelScale, ShownRatio),
+                name);
 }
 
 void TMainForm::OpenActionExecute(TObject*) {
@@ -491,9 +506,14 @@ void TMainForm::OpenPicture(const QString& path) {
   }
   const auto saved = ReadTotalZoom(texts, &reason);
   if (!saved && !reason.empty()) CannotOpen(path, QString::fromStdString(reason));
+  // Saved at device pixels: the view on the screen had the scale per logical pixel.
+  View view = picture->view;
+  const auto logical = ReadViewScale(texts, &reason);
+  if (!logical && !reason.empty()) CannotOpen(path, QString::fromStdString(reason));
+  if (logical) view.pixelScale = *logical;
   Real48 total;
   try {
-    total = saved ? Real48(*saved) : ImpliedTotal(picture->view.pixelScale);
+    total = saved ? Real48(*saved) : ImpliedTotal(view.pixelScale);
   } catch (const FloatingPointOverflow&) {
     CannotOpen(path, QStringLiteral("its scale is beyond what the total magnification holds"));
   }
@@ -503,13 +523,13 @@ void TMainForm::OpenPicture(const QString& path) {
   OrderButton(*this, picture->order)->setChecked(true);
   if (!Activated()) {
     // Before the first drawing, which draws it.
-    MainView = picture->view;
+    MainView = view;
     TotalZoom = total;
     ZoomLbl->setText(ZoomText(TotalZoom));
     History.Reset({MainView, TotalZoom});
     return;
   }
-  SetView(picture->view, total);
+  SetView(view, total);
 }
 
 void TMainForm::CopyViewActionExecute(TObject*) {
@@ -685,7 +705,7 @@ void StartProgram(TApplication& app, const QString& picture) {
   app.setApplicationVersion(QStringLiteral(KD_VERSION));
   // Docks and Wayland compositors find the desktop entry and its icon by this.
   app.setDesktopFileName(QStringLiteral("kiviosa-dodidu"));
-  app.setWindowIcon(QPixmap::fromImage(AppIcon()));
+  app.setWindowIcon(WindowIcon());
   app.CreateForm(MainForm);
   app.CreateForm(JuliaForm);
   // A picture named on the command line: its view is the first drawing's.

@@ -103,8 +103,10 @@ class TMainForm : public TForm {
   // other file is reported and changes nothing.
   void OpenPicture(const QString& path);
 
-  // What the picture on screen shows, as it was drawn, and its total.
+  // What the picture on screen shows, as it was drawn (in logical pixels),
+  // the device pixels per logical one it was drawn at, and its total.
   PictureSettings ShownPicture;
+  qreal ShownRatio = 1;
   Extended ShownTotal = 1;
   ViewHistory History;
 

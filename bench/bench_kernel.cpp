@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
     one1 = std::min(one1, Seconds([&] { Workers(deep, 20000, 1, Kernel::Single); }, 1));
     all1 = std::min(all1, Seconds([&] { Workers(deep, 20000, cores, Kernel::Single); }, 1));
   }
-  std::printf("deep view, N = 20000, one orbit after another: 1 worker %.3f s, %d workers %.3f s  "
-              "(%.2fx); two in flight on all cores are %.2fx as fast\n",
-              one1, cores, all1, one1 / all1, all1 / all);
+  std::printf(
+      "deep view, N = 20000, one orbit after another: 1 worker %.3f s, %d workers %.3f s  "
+      "(%.2fx); two in flight on all cores are %.2fx as fast\n",
+      one1, cores, all1, one1 / all1, all1 / all);
   return 0;
 }

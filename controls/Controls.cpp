@@ -175,10 +175,20 @@ TColor TBitmap::Pixel(int x, int y) const {
 
 // --- TImage ---
 
+qreal PixelRatio(const QWidget* w) {
+  return w->devicePixelRatioF();
+}
+
+QSize DeviceSize(const QWidget* w, QSize logical) {
+  const qreal ratio = PixelRatio(w);
+  return {qRound(logical.width() * ratio), qRound(logical.height() * ratio)};
+}
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
-void TImage::SetPicture(const TBitmap& bitmap) {
+void TImage::SetPicture(const TBitmap& bitmap, qreal ratio) {
   picture_ = bitmap.Image();
+  picture_.setDevicePixelRatio(ratio);
   ++pictureChanges_;
   update();
 }

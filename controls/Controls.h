@@ -136,12 +136,18 @@ class TBitmap {
   int width_ = 0, height_ = 0;
 };
 
-// Shows a picture that holds its own copy of a bitmap.
+// The window's device pixels per logical pixel, and a logical size in device
+// pixels, rounded: what a picture is drawn at to be crisp on the screen.
+qreal PixelRatio(const QWidget* w);
+QSize DeviceSize(const QWidget* w, QSize logical);
+
+// Shows a picture that holds its own copy of a bitmap. A bitmap of device
+// pixels (ratio above 1) fills the same logical area, pixel for pixel.
 class TImage : public QWidget {
   Q_OBJECT
  public:
   explicit TImage(QWidget* parent = nullptr);
-  void SetPicture(const TBitmap& bitmap);
+  void SetPicture(const TBitmap& bitmap, qreal ratio = 1);
   const QImage& Picture() const { return picture_; }
   // Number of times the picture has been replaced.
   int PictureChanges() const { return pictureChanges_; }

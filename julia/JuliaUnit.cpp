@@ -71,8 +71,8 @@ void TJuliaForm::SaveActionExecute(TObject*) {
   settings.cRe = re_;
   settings.cIm = im_;
   settings.order = order_;
-  settings.width = Image->width();
-  settings.height = Image->height();
+  settings.width = Image->Picture().width();  // the device pixels it was drawn at
+  settings.height = Image->Picture().height();
   const QString name =
       QStringLiteral("julia-%1.png").arg(QString::fromStdU16String(CoordinateText(re_, im_)));
   SavePictureAs(this, Image->Picture(), DescribePicture(settings), name);

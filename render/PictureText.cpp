@@ -46,6 +46,8 @@ constexpr char kOrder[] = "ColourOrder";
 constexpr char kC[] = "JuliaC";
 constexpr char kCDecimal[] = "JuliaCDecimal";
 constexpr char kTotal[] = "TotalZoom";
+constexpr char kViewScale[] = "ViewPixelsPerUnit";
+constexpr char kRatio[] = "DevicePixelRatio";
 
 }  // namespace
 
@@ -112,6 +114,32 @@ PictureTexts DescribePicture(const PictureSettings& settings, Extended totalZoom
     t.insert(after + 1, {kTotal, HexText(totalZoom)});
   }
   return t;
+}
+
+PictureTexts DescribePicture(const PictureSettings& settings, Extended totalZoom,
+                             Extended viewScale, double ratio) {
+  PictureTexts t = DescribePicture(settings, totalZoom);
+  if (!settings.julia && ratio != 1) {
+    char text[32];
+    const locale_t previous = uselocale(CLocale());
+    std::snprintf(text, sizeof text, "%.17g", ratio);
+    uselocale(previous);
+    const auto after =
+        std::find_if(t.begin(), t.end(), [](const auto& kv) { return kv.first == kScaleDecimal; });
+    t.insert(after + 1, {{kViewScale, HexText(viewScale)}, {kRatio, text}});
+  }
+  return t;
+}
+
+std::optional<Extended> ReadViewScale(const PictureTexts& texts, std::string* error) {
+  const std::string* text = Find(texts, kViewScale);
+  if (!text) return std::nullopt;
+  const auto value = ParseReal(*text);
+  if (!value || !(*value > 0)) {
+    if (error) *error = "its scale per logical pixel is not a positive number";
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::optional<Extended> ReadTotalZoom(const PictureTexts& texts, std::string* error) {

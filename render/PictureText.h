@@ -29,6 +29,15 @@ PictureTexts DescribePicture(const PictureSettings& settings);
 // a 6-byte real, written exactly.
 PictureTexts DescribePicture(const PictureSettings& settings, Extended totalZoom);
 
+// The same for a picture drawn at device pixels, ratio of them to a logical
+// pixel: the scale per logical pixel and the ratio go with it.
+PictureTexts DescribePicture(const PictureSettings& settings, Extended totalZoom,
+                             Extended viewScale, double ratio);
+// The scale per logical pixel of a picture saved at device pixels: nullopt,
+// with no reason, for one that is not; with the reason in *error when the
+// text is no positive number.
+std::optional<Extended> ReadViewScale(const PictureTexts& texts, std::string* error);
+
 // The total magnification a picture's texts carry: nullopt, with no reason,
 // when they carry none; nullopt with the reason in *error when it is no
 // 6-byte real.

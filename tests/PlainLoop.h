@@ -53,6 +53,34 @@ std::uint32_t PlainColour(int n, int limit, int order) {
   return PlainOrdered(v, order);
 }
 
+// A whole Mandelbrot picture of w by h pixels (both even), rows from the top:
+// pixel (X, Y) is c = (X - w/2) / scale + cr, (Y - h/2) / scale + ci.
+inline std::vector<std::uint32_t> PlainMandelbrotPicture(long double cr, long double ci,
+                                                         long double scale, int w, int h, int limit,
+                                                         int order) {
+  std::vector<std::uint32_t> p(std::size_t(w) * std::size_t(h));
+  for (int x = -w / 2; x < w / 2; ++x) {
+    const long double re = (long double)x / scale + cr;
+    for (int y = -h / 2; y < h / 2; ++y) {
+      const long double im = (long double)y / scale + ci;
+      p[std::size_t(y + h / 2) * std::size_t(w) + std::size_t(x + w / 2)] =
+          PlainColour(PlainCount(re, im, limit), limit, order);
+    }
+  }
+  return p;
+}
+
+// FNV-1a over the red, green and blue bytes of every pixel, rows from the top.
+inline unsigned long long PlainChecksum(const std::vector<std::uint32_t>& picture) {
+  unsigned long long h = 14695981039346656037ULL;
+  for (std::uint32_t c : picture)
+    for (int shift : {0, 8, 16}) {
+      h ^= (c >> shift) & 0xFF;
+      h *= 1099511628211ULL;
+    }
+  return h;
+}
+
 // Julia steps from the start point (x, y), which itself is not tested.
 inline int PlainJuliaCount(long double x, long double y, long double cr, long double ci,
                            int limit) {

@@ -83,7 +83,7 @@ class TestMainForm : public QObject {
   }
   void iconFilesAreTheRenderersPicture() {
     // The installed files come from scripts/make-icons.sh; the window's icon
-    // is drawn at run time, and both must be the same picture.
+    // holds the same files, and both are the renderer's picture.
     QFETCH(int, size);
     const QString path = QStringLiteral(KD_SOURCE_DIR
                                         "/packaging/icons/hicolor/%1x%1/apps/"
@@ -92,9 +92,9 @@ class TestMainForm : public QObject {
     const QImage file(path);
     QVERIFY2(!file.isNull(), qPrintable(path));
     QCOMPARE(file.convertToFormat(QImage::Format_RGB888), AppIcon(size));
-    if (size == 32)
-      QCOMPARE(f->windowIcon().pixmap(32).toImage().convertToFormat(QImage::Format_RGB888),
-               AppIcon(32));
+    // The window carries every size, for the ratio of any screen.
+    QCOMPARE(f->windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_RGB888),
+             AppIcon(size));
   }
 
   void laterActivationsDoNotRedraw() {

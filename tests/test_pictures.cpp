@@ -26,16 +26,7 @@ constexpr int kW = 400, kH = 320;
 using Picture = std::vector<std::uint32_t>;
 
 Picture PlainPicture(const View& v, int limit, int order) {
-  Picture p(std::size_t(kW) * kH);
-  for (int x = -kW / 2; x < kW / 2; ++x) {
-    const long double cr = (long double)x / v.pixelScale + v.centerRe;
-    for (int y = -kH / 2; y < kH / 2; ++y) {
-      const long double ci = (long double)y / v.pixelScale + v.centerIm;
-      p[std::size_t(y + kH / 2) * kW + std::size_t(x + kW / 2)] =
-          PlainColour(PlainCount(cr, ci, limit), limit, order);
-    }
-  }
-  return p;
+  return PlainMandelbrotPicture(v.centerRe, v.centerIm, v.pixelScale, kW, kH, limit, order);
 }
 
 Picture RendererPicture(const View& v, int limit, ChannelOrder order, bool mirror,
@@ -51,15 +42,8 @@ Picture RendererPicture(const View& v, int limit, ChannelOrder order, bool mirro
   return p;
 }
 
-// FNV-1a over the red, green and blue bytes of every pixel, rows from the top.
 quint64 Checksum(const Picture& p) {
-  quint64 h = 14695981039346656037ULL;
-  for (std::uint32_t c : p)
-    for (int shift : {0, 8, 16}) {
-      h ^= (c >> shift) & 0xFF;
-      h *= 1099511628211ULL;
-    }
-  return h;
+  return PlainChecksum(p);
 }
 
 // The first differing pixel, for the failure message.
@@ -335,6 +319,8 @@ class TestPictures : public QObject {
     row("back at the saved iterate", {0, 0, 0, 0, 0, 0.5L, 0, 0, 0, 7, 7}, 100);
     row("the other back at it", {0, 0, 0, 0, 0.5L, 0, 0, 7, 7, -0.0L, 0}, 100);
     row("a look at the last pass", {0, 0, 0, 0, 0, 0.5L, 0, 0, 0, 7, 7}, 32);
+    row("the real part alone is not the saved iterate", {0, 0, 0, 0, 0, 0.5L, 0, 0, 7, -0.0L, 7},
+        40);
     row("not a number is not its saved iterate", {nan, 0, 0, 0, 0.2L, 0.2L, -0.1L, nan, 0, 7, 7},
         40);
   }
@@ -365,6 +351,33 @@ class TestPictures : public QObject {
     }
     if (QByteArray(QTest::currentDataTag()).startsWith("back at"))
       QVERIFY(runs[0].repeated[0] && !runs[0].repeated[1] && runs[0].passes == 16);
+  }
+
+  // Orbits that leave at the limit's step, just before or just after it, on
+  // both kernels of the pair: the count is the limit's only when the orbit
+  // stayed inside through it.
+  void countsAtTheLimit_data() {
+    QTest::addColumn<Extended>("re");
+    QTest::addColumn<Extended>("im");
+    QTest::newRow("seahorse valley") << -0.75L << 0.1L;
+    QTest::newRow("near the cusp") << 0.285L << 0.01L;
+    QTest::newRow("off the period-2 disc") << -0.8L << 0.156L;
+  }
+  void countsAtTheLimit() {
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    const int n = PlainCount(re, im, 1 << 20);
+    QVERIFY2(n > 16 && n < (1 << 20), "an orbit that leaves after its steps alone");
+    for (int limit : {n - 1, n, n + 1, n + 2}) {
+      const Extended cIm[] = {im, 0.5L, im};
+      for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain}) {
+        int counts[3];
+        ColumnCounts(re, cIm, 3, limit, EscapeThreshold(), nullptr, counts, kernel);
+        QCOMPARE(counts[0], std::min(n, limit));
+        QCOMPARE(counts[2], std::min(n, limit));
+        QCOMPARE(counts[1], PlainCount(re, 0.5L, limit));
+      }
+    }
   }
 
   // A stop request set before a column starts leaves every count unwritten.
