@@ -359,9 +359,11 @@ class TestPictures : public QObject {
   void countsAtTheLimit_data() {
     QTest::addColumn<Extended>("re");
     QTest::addColumn<Extended>("im");
-    QTest::newRow("seahorse valley") << -0.75L << 0.1L;
+    // Counts 31 and 47: the limits 32 and 48 are also where the pair's runs
+    // end to save the iterate, so that a run ends at the limit itself.
+    QTest::newRow("count 31") << -0.75L << 0.101194L;
+    QTest::newRow("count 47") << -0.75L << 0.066693L;
     QTest::newRow("near the cusp") << 0.285L << 0.01L;
-    QTest::newRow("off the period-2 disc") << -0.8L << 0.156L;
   }
   void countsAtTheLimit() {
     QFETCH(Extended, re);

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Mutation check of the arithmetic: makes one small change to the formulas at a
+time in a copy of the tree, builds it, runs the suites and reports whether any
+test failed. A change no test notices is either equivalent (say why) or a
+blind spot of the suite.
+
+  scripts/mutate.py [--work DIR] [--only NAME ...] [--list]
+
+Not part of the suite: it takes about a minute a change.
+"""
+import argparse, os, re, subprocess, sys, time
+
+# name, file, text, replacement, what it is
+MUTATIONS = [
+    ("julia-step-order", "render/Iteration.h", "(x * x - y * y) + cRe", "(x * x + cRe) - y * y", ""),
+    ("julia-im-two", "render/Iteration.h", "((x * 2) * y) + cIm", "(x * (2 * y)) + cIm", "equivalent: times 2 is exact"),
+    ("julia-im-after", "render/Iteration.h", "((x * 2) * y) + cIm", "((x * y) * 2) + cIm", "equivalent: times 2 is exact"),
+    ("julia-m-swap", "render/Iteration.h", "x * x + y * y;", "y * y + x * x;", "equivalent: a+b is b+a"),
+    ("julia-escape-equal", "render/Iteration.h", "!(threshold > m)", "!(threshold >= m)", ""),
+    ("julia-start-tested", "render/Iteration.h", "  int k = 0;\n  for (;;) {\n",
+     "  int k = 0;\n  if (!(threshold > x * x + y * y)) return 0;\n  for (;;) {\n", ""),
+    ("julia-one-more", "render/Iteration.h", "if (++k == limit) return k;", "if (k++ == limit) return k;", ""),
+    ("mandel-step-order", "render/Iteration.h", "((zr * zr) + cRe) - (zi * zi)", "((zr * zr) - (zi * zi)) + cRe", ""),
+    ("mandel-im-after", "render/Iteration.h", "((zr * 2) * zi) + cIm", "((zr * zi) * 2) + cIm", "equivalent: times 2 is exact"),
+    ("mandel-m-swap", "render/Iteration.h", "(tr * tr) + (ti * ti) < threshold", "(ti * ti) + (tr * tr) < threshold", "equivalent: a+b is b+a"),
+    ("mandel-escape-equal-2d", "render/Iteration.h", "(tr * tr) + (ti * ti) < threshold", "(tr * tr) + (ti * ti) <= threshold", ""),
+    ("mandel-escape-equal-1d", "render/Iteration.h", "return zr * zr < threshold;", "return zr * zr <= threshold;", ""),
+    ("mandel-axis-near", "render/Iteration.h", "if (cIm == 0) {", "if (__builtin_fabsl(cIm) < 1e-30L) {", ""),
+    ("mandel-axis-never", "render/Iteration.h", "if (cIm == 0) {", "if (false) {", "equivalent: the shortcut only saves time"),
+    ("repeat-real-only", "render/Iteration.h", "return zr == savedRe && zi == savedIm;", "return zr == savedRe;", "wrong only for an orbit whose real part alone repeats exactly and that escapes later: none is known"),
+    ("repeat-save-every-stride", "render/Iteration.h", "saveAt += (n / 8 / kRepeatStride + 1) * kRepeatStride;", "saveAt += kRepeatStride;", "equivalent: only when a cycle is found"),
+    ("threshold-formula", "render/Iteration.cpp", "return base * base;", "return base * 0 + (3.0L + 2.0L * std::sqrt(2.0L));", "equivalent: the same extended number, as the threshold test pins"),
+    ("threshold-pow", "render/Iteration.cpp", "return base * base;", "return std::pow(base, 2.0L);", "equivalent if pow is exact for squares"),
+    ("zoom-out-reciprocal", "render/View.h", "v.pixelScale / Extended(factor)", "v.pixelScale * (1.0L / Extended(factor))", ""),
+    ("zoom-in-swap", "render/View.h", "Extended(factor) * v.pixelScale", "v.pixelScale * Extended(factor)", "equivalent: a*b is b*a"),
+    ("zoom-in-new-scale", "render/View.h", "return {ViewRe(v, X - w / 2), ViewIm(v, Y - h / 2), Extended(factor) * v.pixelScale};",
+     "const Extended s = Extended(factor) * v.pixelScale;\n  return {Extended(X - w / 2) / s * Extended(factor) + v.centerRe, Extended(Y - h / 2) / s * Extended(factor) + v.centerIm, s};", ""),
+    ("view-re-reciprocal", "render/View.h", "return Extended(x) / v.pixelScale + v.centerRe;", "return Extended(x) * (1.0L / v.pixelScale) + v.centerRe;", ""),
+    ("view-im-reciprocal", "render/View.h", "return Extended(y) / v.pixelScale + v.centerIm;", "return Extended(y) * (1.0L / v.pixelScale) + v.centerIm;", ""),
+    ("point-re-reciprocal", "render/View.h", "return Extended(X - w / 2) / v.pixelScale + v.centerRe;", "return Extended(X - w / 2) * (1.0L / v.pixelScale) + v.centerRe;", ""),
+    ("point-im-reciprocal", "render/View.h", "return Extended(h / 2 - Y) / v.pixelScale - v.centerIm;", "return Extended(h / 2 - Y) * (1.0L / v.pixelScale) - v.centerIm;", ""),
+    ("point-im-negated", "render/View.h", "return Extended(h / 2 - Y) / v.pixelScale - v.centerIm;", "return -(Extended(Y - h / 2) / v.pixelScale + v.centerIm);", "equivalent: rounding to nearest is symmetric"),
+    ("julia-x0-reciprocal", "render/View.h", "return Extended(col) / (Extended(w) * 0.25L) + (-2.0L);", "return Extended(col) * (4.0L / Extended(w)) + (-2.0L);", ""),
+    ("julia-x0-minus", "render/View.h", "return Extended(col) / (Extended(w) * 0.25L) + (-2.0L);", "return Extended(col) / (Extended(w) * 0.25L) - 2.0L;", "equivalent: a + (-b) is a - b"),
+    ("julia-x0-centred", "render/View.h", "return Extended(col) / (Extended(w) * 0.25L) + (-2.0L);", "return (Extended(col) - Extended(w) * 0.5L) / (Extended(w) * 0.25L);", ""),
+    ("julia-y0-reciprocal", "render/View.h", "return 2.0L - Extended(row) / (Extended(h) * 0.25L);", "return 2.0L - Extended(row) * (4.0L / Extended(h));", ""),
+    ("julia-y0-quarter", "render/View.h", "return 2.0L - Extended(row) / (Extended(h) * 0.25L);", "return 2.0L - Extended(row) / (Extended(h) / 4.0L);", "equivalent: a quarter is exact"),
+    ("ramp-band1-up", "render/Colours.cpp", "if (n <= q - 1) return", "if (n <= q) return", ""),
+    ("ramp-band1-down", "render/Colours.cpp", "if (n <= q - 1) return", "if (n <= q - 2) return", ""),
+    ("ramp-band2-up", "render/Colours.cpp", "if (n <= h - 1) {", "if (n <= h) {", "equivalent: band 2 clamps to cyan at h, band 3's colour there"),
+    ("ramp-band2-down", "render/Colours.cpp", "if (n <= h - 1) {", "if (n <= h - 2) {", ""),
+    ("ramp-no-clamp", "render/Colours.cpp", "if (r > 255) r = 255;", "", ""),
+    ("ramp-divisor", "render/Colours.cpp", "RoundDiv(255 * (std::int64_t(n) - h), h)", "RoundDiv(255 * (std::int64_t(n) - h), h - 1)", ""),
+    ("preview-band1", "render/Colours.cpp", "if (k <= 3) return", "if (k <= 4) return", ""),
+    ("preview-band2", "render/Colours.cpp", "  if (k <= 7) {\n    const int v = 85", "  if (k <= 8) {\n    const int v = 85", ""),
+    ("preview-factor", "render/Colours.cpp", "31.87L", "31.88L", ""),
+    ("detail-band1", "render/Colours.cpp", "if (k <= 7) return {255, RoundScaled", "if (k <= 8) return {255, RoundScaled", ""),
+    ("detail-band2", "render/Colours.cpp", "if (k <= 15) {", "if (k <= 16) {", ""),
+    ("detail-factor1", "render/Colours.cpp", "return {255, RoundScaled(k, 36.42L), 0};", "return {255, RoundScaled(k, 36.43L), 0};", "equivalent: the same eight rounded values"),
+    ("detail-factor2", "render/Colours.cpp", "RoundScaled(k - 8, 36.42L)", "RoundScaled(k - 8, 36.43L)", "equivalent: the same eight rounded values"),
+    ("detail-factor3", "render/Colours.cpp", "15.93L", "15.94L", ""),
+    ("ramp-lround", "render/Colours.cpp", "std::lrint(Extended(n) * factor)", "std::lround(Extended(n) * factor)", "equivalent: no product is a tie"),
+    ("ramp-halves-up", "render/Colours.h", "(twice == b && (q & 1))", "twice == b", ""),
+    ("order-gbr", "render/Colours.h", "r = v.third, g = v.first, b = v.second;", "r = v.third, g = v.second, b = v.first;", ""),
+    ("mirror-always", "render/Drawing.cpp", "mirror && view.centerIm == 0 && halfH > 1", "mirror && view.centerIm == view.centerIm && halfH > 1", ""),
+    ("odd-width-centre", "render/Picture.cpp", "const int halfW = w / 2;", "const int halfW = (w + 1) / 2;", ""),
+    ("odd-height-rows", "render/Picture.cpp", "return {w, 2 * halfH, split.pieces, h % 2,", "return {w, 2 * halfH, split.pieces, 0,", ""),
+    ("julia-rows-h", "render/Drawing.cpp", "for (int row = 0; row <= h; ++row)\n    out[row] = Colour(", "for (int row = 0; row < h; ++row)\n    out[row] = Colour(", "equivalent: row h is discarded"),
+    ("real48-ties", "render/Real48.cpp", "bits - whole >= 0.5L", "bits - whole > 0.5L", ""),
+    ("real48-underflow", "render/Real48.cpp", "if (r < std::ldexp(1.0L, -128)) return 0;", "if (r <= std::ldexp(1.0L, -128)) return 0;", ""),
+    ("total-out-reciprocal", "app/MainUnit.cpp", "TotalZoom = Extended(TotalZoom) / Extended(p);", "TotalZoom = Extended(TotalZoom) * (1.0L / Extended(p));", ""),
+    ("total-in-swap", "app/MainUnit.cpp", "Extended(TotalZoom) * Extended(p);", "Extended(p) * Extended(TotalZoom);", "equivalent: a*b is b*a"),
+    # The paired kernel: its x87 code, its C++ twin and the orbits' bookkeeping.
+    ("pair-x87-sub-order", "render/Orbits.cpp", '"fsubp %%st, %%st(1)\\n\\t"', '"fsubrp %%st, %%st(1)\\n\\t"', ""),
+    ("pair-x87-nan-inside", "render/Orbits.cpp", '"andb %[ordered], %[in0]\\n\\t"', '"orb $0, %[in0]\\n\\t"', ""),
+    ("pair-x87-equal-inside", "render/Orbits.cpp", '"setb %[in0]\\n\\t"', '"setbe %[in0]\\n\\t"', ""),
+    ("pair-x87-threshold-for-cre", "render/Orbits.cpp", '"fadd %%st(5), %%st\\n\\t"\n      "fsubp %%st, %%st(3)\\n\\t"', '"fadd %%st(6), %%st\\n\\t"\n      "fsubp %%st, %%st(3)\\n\\t"', ""),
+    ("pair-plain-order", "render/Orbits.cpp", "zr0 = (re0 + p.cRe) - im0;", "zr0 = (re0 - im0) + p.cRe;", ""),
+    ("pair-plain-equal", "render/Orbits.cpp", "in1 = re1 + im1 < p.threshold;", "in1 = re1 + im1 <= p.threshold;", ""),
+    ("pair-count-off-by-one", "render/Orbits.cpp", "counts[o.pixel] = o.passes + run.passes - 1;", "counts[o.pixel] = o.passes + run.passes;", ""),
+    ("pair-limit-early", "render/Orbits.cpp", "|| o.passes > limit) {", "|| o.passes >= limit) {", ""),
+    ("pair-plain-repeat-real-only", "render/Orbits.cpp", "again0 = zr0 == p.savedRe[0] && zi0 == p.savedIm[0];", "again0 = zr0 == p.savedRe[0];", ""),
+    ("pair-x87-repeat-real-only", "render/Orbits.cpp", '"fucomip %%st(2), %%st\\n\\t"\n      "sete %[ordered]\\n\\t"\n      "andb %[ordered], %[again0]\\n\\t"', '"fucomip %%st(2), %%st\\n\\t"', ""),
+    ("pair-x87-look-less-often", "render/Orbits.cpp", '"testl $15, %[done]\\n\\t"', '"testl $31, %[done]\\n\\t"', "equivalent: a cycle is found later, not otherwise"),
+    ("pair-alone-equal", "render/Orbits.cpp", "if (!((tr * tr) + (ti * ti) < threshold)) break;", "if (!((tr * tr) + (ti * ti) <= threshold)) break;", ""),
+    ("pair-alone-step-order", "render/Orbits.cpp", "const Extended tr = ((zr * zr) + cRe) - (zi * zi);", "const Extended tr = ((zr * zr) - (zi * zi)) + cRe;", ""),
+    ("pair-alone-passes", "render/Orbits.cpp", "orbit[k] = {i, n, 0};", "orbit[k] = {i, n + 1, 0};", ""),
+    ("pair-empty-slot-stale", "render/Orbits.cpp", "pair.zr[k] = pair.zr[other], pair.zi[k] = pair.zi[other], pair.ci[k] = pair.ci[other];", "(void)other;", "equivalent: an empty slot only ends runs early"),
+    ("preview-limit", "render/Iteration.h", "kPreviewLimit = 16;", "kPreviewLimit = 15;", ""),
+    ("detail-limit", "render/Iteration.h", "kDetailLimit = 32;", "kDetailLimit = 31;", ""),
+]
+
+
+def run(cmd, cwd, log):
+    with open(log, "a") as out:
+        return subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT).returncode
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--work", default="/tmp/kd-mutations")
+    ap.add_argument("--only", nargs="*")
+    ap.add_argument("--list", action="store_true")
+    args = ap.parse_args()
+    muts = [m for m in MUTATIONS if not args.only or m[0] in args.only]
+    if args.list:
+        for m in muts:
+            print(m[0], "-", m[1])
+        return
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    src, build = os.path.join(args.work, "src"), os.path.join(args.work, "build")
+    os.makedirs(args.work, exist_ok=True)
+    subprocess.run(["rsync", "-a", "--delete", "--exclude", "build", "--exclude", ".git",
+                    root + "/", src + "/"], check=True)
+    log = os.path.join(args.work, "log.txt")
+    open(log, "w").close()
+    jobs = str(os.cpu_count())
+    if run(["cmake", "-S", src, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+            "-DKD_WERROR=ON"], src, log) or run(["cmake", "--build", build, "-j", jobs], src, log):
+        sys.exit("the unchanged tree does not build: see " + log)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    for name, path, text, repl, why in muts:
+        file = os.path.join(src, path)
+        original = open(file).read()
+        if original.count(text) != 1:
+            print(f"{name:28} NOT APPLIED: text found {original.count(text)} times", flush=True)
+            continue
+        open(file, "w").write(original.replace(text, repl))
+        start = time.time()
+        try:
+            if run(["cmake", "--build", build, "-j", jobs], src, log):
+                verdict = "does not build"
+            else:
+                res = subprocess.run(["ctest", "--test-dir", build, "-j", jobs, "--timeout", "600"],
+                                     cwd=build, env=env, capture_output=True, text=True)
+                tail = res.stdout.split("The following tests FAILED:")[-1]
+                failed = re.findall(r"\d+ - (\S+) \(", tail) if res.returncode else []
+                verdict = ("caught by " + ", ".join(failed)) if res.returncode else "SURVIVES"
+        finally:
+            open(file, "w").write(original)
+        note = f"  ({why})" if why and verdict == "SURVIVES" else ""
+        print(f"{name:28} {verdict}{note}  [{time.time() - start:.0f} s]", flush=True)
+
+
+if __name__ == "__main__":
+    main()
