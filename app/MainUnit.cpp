@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -187,12 +188,12 @@ bool TextFieldHasFocus() {
   return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
 }
 
-// Opens the modal Julia window for c and frees it once it is closed.
-void ShowJuliaWindow(TMainForm& f, Extended re, Extended im, const QString& caption,
-                     ChannelOrder order) {
+// Creates a Julia window, lets setup give it its point, shows it modally and
+// frees it once it is closed, also when setup or the showing throws.
+void ShowJuliaWindow(TMainForm& f, const std::function<void(TJuliaForm&)>& setup) {
   JuliaForm = new TJuliaForm(&f);
   try {
-    JuliaForm->SetPoint(re, im, caption, order);
+    setup(*JuliaForm);
     JuliaForm->ShowModal();
   } catch (...) {
     delete JuliaForm;
@@ -497,11 +498,13 @@ void TMainForm::OpenPicture(const QString& path) {
       return;
     }
     RememberFolder(path);
-    JuliaRe = picture->cRe;
-    JuliaIm = picture->cIm;
-    ShowJuliaWindow(*this, JuliaRe, JuliaIm,
-                    QString::fromStdU16String(CoordinateText(JuliaRe, JuliaIm, DecimalSeparator())),
-                    picture->order);
+    ShowJuliaWindow(*this, [&](TJuliaForm& j) {
+      JuliaRe = picture->cRe;
+      JuliaIm = picture->cIm;
+      j.SetPoint(JuliaRe, JuliaIm,
+                 QString::fromStdU16String(CoordinateText(JuliaRe, JuliaIm, DecimalSeparator())),
+                 picture->order);
+    });
     return;
   }
   const auto saved = ReadTotalZoom(texts, &reason);
@@ -604,21 +607,13 @@ void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
     ZoomBox->show();
   }
   if (PageControl->currentIndex() == 1) {
-    JuliaForm = new TJuliaForm(this);
-    try {
+    ShowJuliaWindow(*this, [&](TJuliaForm& j) {
       JuliaRe = PointRe(MainView, X, Image->width());
       JuliaIm = PointIm(MainView, Y, Image->height());
       // The main window takes no input while the Julia window is open, so
       // these hold for the whole of its drawing.
-      JuliaForm->SetPoint(JuliaRe, JuliaIm, Status->PanelText(0), SelectedChannelOrder(*this));
-      JuliaForm->ShowModal();
-    } catch (...) {
-      delete JuliaForm;
-      JuliaForm = nullptr;
-      throw;
-    }
-    delete JuliaForm;
-    JuliaForm = nullptr;
+      j.SetPoint(JuliaRe, JuliaIm, Status->PanelText(0), SelectedChannelOrder(*this));
+    });
   }
 }
 

@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include <thread>
+
+#include "ColumnJob.h"
 #include "Drawing.h"
 
 namespace kdbench {
@@ -63,6 +66,24 @@ inline void BareMandelbrot(const kd::View& v, int limit, bool mirror = true) {
     kd::MandelbrotColumn(v, x, 160, limit, b, kd::ChannelOrder::RedGreenBlue, column.data(),
                          nullptr, mirror);
   sink = column[7];
+}
+
+// The drawings' machinery without the window: the 400 by 320 picture's
+// pieces on `workers` threads.
+inline void OnWorkers(const kd::View& v, int limit, int workers, bool mirror = true,
+                      kd::Kernel kernel = kd::Kernel::Paired) {
+  const kd::Extended b = kd::EscapeThreshold();
+  const kd::ColumnSplit split = kd::SplitColumn(v, 160, mirror);
+  kd::ColumnJob job(
+      400, 320, split.pieces,
+      [&](int col, int piece, kd::Colour* out, const std::atomic<bool>& stop) {
+        kd::MandelbrotPiece(v, col - 200, 160, split, piece, limit, b,
+                            kd::ChannelOrder::RedGreenBlue, out, &stop, kernel);
+      },
+      workers);
+  for (int col = 0; col < 400; ++col)
+    while (!job.Get(col))
+      std::this_thread::yield();
 }
 
 }  // namespace kdbench

@@ -13,26 +13,6 @@
 using namespace kd;
 using namespace kdbench;
 
-namespace {
-
-// The window's machinery without the window: pieces on every core.
-void AllCores(const View& v, int limit, bool mirror) {
-  const Extended b = EscapeThreshold();
-  const ColumnSplit split = SplitColumn(v, 160, mirror);
-  ColumnJob job(
-      400, 320, split.pieces,
-      [&](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
-        MandelbrotPiece(v, col - 200, 160, split, piece, limit, b, ChannelOrder::RedGreenBlue, out,
-                        &stop);
-      },
-      DrawingWorkers());
-  for (int col = 0; col < 400; ++col)
-    while (!job.Get(col))
-      std::this_thread::yield();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc > 1) repeats = std::max(1, std::atoi(argv[1]));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -71,8 +51,8 @@ int main(int argc, char** argv) {
   const double all = Seconds([&] { form->DrawBtnClick(nullptr); });
   std::printf("DrawBtnClick  1 worker %8.3f s  %d workers %7.3f s  (%.2fx, target %.2fx)\n", one,
               cores, all, one / all, 0.75 * cores);
-  const double unmirrored = Seconds([&] { AllCores(initial, 10000000, false); });
-  const double mirrored = Seconds([&] { AllCores(initial, 10000000, true); });
+  const double unmirrored = Seconds([&] { OnWorkers(initial, 10000000, DrawingWorkers(), false); });
+  const double mirrored = Seconds([&] { OnWorkers(initial, 10000000, DrawingWorkers(), true); });
   std::printf("mirror rows   without %8.3f s  with %7.3f s  (%.2fx)\n", unmirrored, mirrored,
               unmirrored / mirrored);
 

@@ -25,22 +25,6 @@ void OneCore(const View& v, int limit, Kernel kernel) {
   sink = column[7];
 }
 
-// The drawings' machinery without the window: pieces on `workers` threads.
-void Workers(const View& v, int limit, int workers, Kernel kernel = Kernel::Paired) {
-  const Extended b = EscapeThreshold();
-  const ColumnSplit split = SplitColumn(v, 160);
-  ColumnJob job(
-      400, 320, split.pieces,
-      [&](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
-        MandelbrotPiece(v, col - 200, 160, split, piece, limit, b, ChannelOrder::RedGreenBlue, out,
-                        &stop, kernel);
-      },
-      workers);
-  for (int col = 0; col < 400; ++col)
-    while (!job.Get(col))
-      std::this_thread::yield();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,8 +58,8 @@ int main(int argc, char** argv) {
   const int cores = DrawingWorkers();
   double one = 1e30, all = 1e30;
   for (int i = 0; i < repeats; ++i) {
-    one = std::min(one, Seconds([&] { Workers(deep, 20000, 1); }, 1));
-    all = std::min(all, Seconds([&] { Workers(deep, 20000, cores); }, 1));
+    one = std::min(one, Seconds([&] { OnWorkers(deep, 20000, 1); }, 1));
+    all = std::min(all, Seconds([&] { OnWorkers(deep, 20000, cores); }, 1));
   }
   std::printf(
       "\ndeep view, N = 20000, two in flight: 1 worker %.3f s, %d workers %.3f s  (%.2fx, "
@@ -83,8 +67,8 @@ int main(int argc, char** argv) {
       one, cores, all, one / all, 0.75 * cores);
   double one1 = 1e30, all1 = 1e30;
   for (int i = 0; i < repeats; ++i) {
-    one1 = std::min(one1, Seconds([&] { Workers(deep, 20000, 1, Kernel::Single); }, 1));
-    all1 = std::min(all1, Seconds([&] { Workers(deep, 20000, cores, Kernel::Single); }, 1));
+    one1 = std::min(one1, Seconds([&] { OnWorkers(deep, 20000, 1, true, Kernel::Single); }, 1));
+    all1 = std::min(all1, Seconds([&] { OnWorkers(deep, 20000, cores, true, Kernel::Single); }, 1));
   }
   std::printf(
       "deep view, N = 20000, one orbit after another: 1 worker %.3f s, %d workers %.3f s  "
