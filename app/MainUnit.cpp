@@ -122,9 +122,18 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
                                .toStdString());
 }
 
-// The total a scale implies, as a 6-byte real: scale / 100.
-Real48 ImpliedTotal(Extended scale) {
-  return Real48(scale / 100.0L);
+// The total after a zoom in or out by p, stored as its 6-byte real.
+Real48 ZoomedTotal(bool in, int p) {
+  return in ? Extended(TotalZoom) * Extended(p) : Extended(TotalZoom) / Extended(p);
+}
+
+// A zoom that does not fit leaves the view as it was: a scale that rounds to
+// 0, or a view beyond extended.
+void RefuseUnfit(const View& view) {
+  if (!std::isfinite(view.centerRe) || !std::isfinite(view.centerIm) ||
+      !std::isfinite(view.pixelScale))
+    throw FloatingPointOverflow();
+  if (view.pixelScale == 0) throw FloatingPointUnderflow();
 }
 
 // The mouse's back and forward buttons over the picture, also while a
@@ -449,17 +458,17 @@ void TMainForm::DrawBtnClick(TObject*) {
   DrawingScope drawing(*this);
   if (DrawMandelbrot(*this, drawing.stop) || !drawing.stop) return;
   // Stopped: the picture on screen stays, and so does its view.
-  if (const ViewStep* shown = History.BackToShown()) {
-    MainView = shown->view;
-    TotalZoom = shown->total;
-    ZoomLbl->setText(ZoomText(TotalZoom));
-  }
+  if (const ViewStep* shown = History.BackToShown()) StoreView(shown->view, shown->total);
 }
 
-void TMainForm::SetView(const View& view, Real48 total, bool newStep) {
+void TMainForm::StoreView(const View& view, Real48 total) {
   MainView = view;
   TotalZoom = total;
   ZoomLbl->setText(ZoomText(TotalZoom));
+}
+
+void TMainForm::SetView(const View& view, Real48 total, bool newStep) {
+  StoreView(view, total);
   if (newStep) History.Add({view, total});
   DrawBtnClick(nullptr);
 }
@@ -516,7 +525,7 @@ void TMainForm::OpenPicture(const QString& path) {
   if (logical) view.pixelScale = *logical;
   Real48 total;
   try {
-    total = saved ? Real48(*saved) : ImpliedTotal(view.pixelScale);
+    total = saved ? *saved : ImpliedTotalZoom(view.pixelScale);
   } catch (const FloatingPointOverflow&) {
     CannotOpen(path, QStringLiteral("its scale is beyond what the total magnification holds"));
   }
@@ -526,10 +535,8 @@ void TMainForm::OpenPicture(const QString& path) {
   OrderButton(*this, picture->order)->setChecked(true);
   if (!Activated()) {
     // Before the first drawing, which draws it.
-    MainView = view;
-    TotalZoom = total;
-    ZoomLbl->setText(ZoomText(TotalZoom));
-    History.Reset({MainView, TotalZoom});
+    StoreView(view, total);
+    History.Reset({view, total});
     return;
   }
   SetView(view, total);
@@ -557,13 +564,8 @@ void TMainForm::PasteViewActionExecute(TObject*) {
   Real48 total = TotalZoom;
   if (named->scale) {
     view.pixelScale = *named->scale;
-    try {
-      total = ImpliedTotal(view.pixelScale);
-    } catch (const FloatingPointOverflow&) {
-      throw std::runtime_error(
-          "Panodaki metin bir görünüm değil: its scale is beyond what the total magnification "
-          "holds");
-    }
+    // A scale beyond the total's range is refused as a zoom beyond it is.
+    total = ImpliedTotalZoom(view.pixelScale);
   }
   if (named->limit) EditBox->InnerEdit->setText(QString::number(*named->limit));
   if (named->order) OrderButton(*this, *named->order)->setChecked(true);
@@ -592,12 +594,9 @@ void TMainForm::BoxMouseWheel(TObject*, TShiftState, int WheelDelta, int X, int 
   const int p = UpDown->Position();
   const bool in = WheelDelta > 0;
   // Everything is computed before anything is stored, as for the other zooms.
-  const Real48 total = in ? Extended(TotalZoom) * Extended(p) : Extended(TotalZoom) / Extended(p);
+  const Real48 total = ZoomedTotal(in, p);
   const View view = ZoomedAbout(MainView, X, Y, Image->width(), Image->height(), p, in);
-  if (!std::isfinite(view.centerRe) || !std::isfinite(view.centerIm) ||
-      !std::isfinite(view.pixelScale))
-    throw FloatingPointOverflow();
-  if (view.pixelScale == 0) throw FloatingPointUnderflow();
+  RefuseUnfit(view);
   SetView(view, total);
 }
 
@@ -623,19 +622,17 @@ void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
   const int p = UpDown->Position();
   // Everything is computed before anything is stored: a zoom that does not fit
   // (total beyond the 6-byte real, a view beyond extended) leaves the view as it was.
-  const Real48 total = Extended(TotalZoom) * Extended(p);
+  const Real48 total = ZoomedTotal(true, p);
   const View view = ZoomedIn(MainView, X, Y, Image->width(), Image->height(), p);
-  if (!std::isfinite(view.centerRe) || !std::isfinite(view.centerIm) ||
-      !std::isfinite(view.pixelScale))
-    throw FloatingPointOverflow();
+  RefuseUnfit(view);
   SetView(view, total);
 }
 
 void TMainForm::ZoomOutBtnClick(TObject*) {
   const int p = UpDown->Position();
   const View view = ZoomedOut(MainView, p);
-  if (view.pixelScale == 0) throw FloatingPointUnderflow();  // the scale stays positive
-  SetView(view, Extended(TotalZoom) / Extended(p));
+  RefuseUnfit(view);  // the scale stays positive
+  SetView(view, ZoomedTotal(false, p));
 }
 
 void TMainForm::NormalBtnClick(TObject*) {

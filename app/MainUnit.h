@@ -112,6 +112,8 @@ class TMainForm : public TForm {
 
  private:
   class DrawingScope;
+  // Stores the view and its total and shows the total; no history, no drawing.
+  void StoreView(const View& view, Real48 total);
   // The running drawing's stop request, while one runs.
   bool* stopDrawing_ = nullptr;
 };

@@ -275,7 +275,7 @@ PictureTexts Texts(const RenderRequest& request) {
   if (settings.julia) return DescribePicture(settings);
   if (request.totalZoom) return DescribePicture(settings, *request.totalZoom);
   try {
-    return DescribePicture(settings, Real48(settings.view.pixelScale / 100.0L));
+    return DescribePicture(settings, ImpliedTotalZoom(settings.view.pixelScale));
   } catch (const FloatingPointOverflow&) {
     return DescribePicture(settings);
   }

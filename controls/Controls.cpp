@@ -1,9 +1,8 @@
 #include "Controls.h"
 
-#include <QWheelEvent>
-
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <new>
 

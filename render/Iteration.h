@@ -58,6 +58,17 @@ inline int EscapeLoop(int limit, const std::atomic<bool>* stop, Step step, Save 
 
 }  // namespace detail
 
+// One step of z <- z^2 + c, its operations in their order; true while |z|^2
+// stays below the threshold (overflow and NaN are not below).
+inline bool MandelbrotStep(Extended& zr, Extended& zi, Extended cRe, Extended cIm,
+                           Extended threshold) {
+  const Extended tr = ((zr * zr) + cRe) - (zi * zi);
+  const Extended ti = ((zr * 2) * zi) + cIm;
+  zr = tr;
+  zi = ti;
+  return (tr * tr) + (ti * ti) < threshold;
+}
+
 // Steps of z <- z^2 + c from z = 0 that keep |z|^2 below the threshold.
 // Overflow and NaN fail the comparison and so count as an escape. A set stop
 // flag abandons the point (the count returned is then meaningless).
@@ -76,14 +87,7 @@ inline int MandelbrotCount(Extended cRe, Extended cIm, int limit, Extended thres
         [&] { savedRe = zr; }, [&] { return zr == savedRe; });
   }
   return detail::EscapeLoop(
-      limit, stop,
-      [&] {
-        const Extended tr = ((zr * zr) + cRe) - (zi * zi);
-        const Extended ti = ((zr * 2) * zi) + cIm;
-        zr = tr;
-        zi = ti;
-        return (tr * tr) + (ti * ti) < threshold;
-      },
+      limit, stop, [&] { return MandelbrotStep(zr, zi, cRe, cIm, threshold); },
       [&] { savedRe = zr, savedIm = zi; }, [&] { return zr == savedRe && zi == savedIm; });
 }
 

@@ -210,12 +210,8 @@ void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Exten
       Extended zr = 0, zi = 0;
       int n = 0;
       const int alone = std::min(limit, kAloneSteps);
-      for (; n < alone; ++n) {
-        const Extended tr = ((zr * zr) + cRe) - (zi * zi);
-        const Extended ti = ((zr * 2) * zi) + cIm[i];
-        zr = tr, zi = ti;
-        if (!((tr * tr) + (ti * ti) < threshold)) break;
-      }
+      while (n < alone && MandelbrotStep(zr, zi, cRe, cIm[i], threshold))
+        ++n;
       if (n < alone || n == limit) {
         counts[i] = n;
         continue;

@@ -120,13 +120,10 @@ PictureTexts DescribePicture(const PictureSettings& settings, Extended totalZoom
                              Extended viewScale, double ratio) {
   PictureTexts t = DescribePicture(settings, totalZoom);
   if (!settings.julia && ratio != 1) {
-    char text[32];
-    const locale_t previous = uselocale(CLocale());
-    std::snprintf(text, sizeof text, "%.17g", ratio);
-    uselocale(previous);
     const auto after =
         std::find_if(t.begin(), t.end(), [](const auto& kv) { return kv.first == kScaleDecimal; });
-    t.insert(after + 1, {{kViewScale, HexText(viewScale)}, {kRatio, text}});
+    // A double widens exactly: its 17 digits are the double's.
+    t.insert(after + 1, {{kViewScale, HexText(viewScale)}, {kRatio, Printed("%.17Lg", ratio)}});
   }
   return t;
 }
@@ -158,6 +155,10 @@ std::optional<Extended> ReadTotalZoom(const PictureTexts& texts, std::string* er
     return std::nullopt;
   }
   return *value;
+}
+
+Extended ImpliedTotalZoom(Extended scale) {
+  return Real48::Store(scale / 100.0L);
 }
 
 std::string ShortDecimalText(Extended value) {

@@ -43,6 +43,10 @@ std::optional<Extended> ReadViewScale(const PictureTexts& texts, std::string* er
 // 6-byte real.
 std::optional<Extended> ReadTotalZoom(const PictureTexts& texts, std::string* error);
 
+// The total magnification a scale implies, for a picture that carries none:
+// scale / 100, stored as a 6-byte real (which may throw FloatingPointOverflow).
+Extended ImpliedTotalZoom(Extended scale);
+
 // Decimal with as few of 15 or 21 significant digits as read back bit for
 // bit; a zero, also a negative one, reads "0".
 std::string ShortDecimalText(Extended value);

@@ -43,7 +43,8 @@ inline View ZoomedOut(const View& v, int factor) {
 // distance from the middle at the new scale.
 inline View ZoomedAbout(const View& v, int X, int Y, int w, int h, int factor, bool in) {
   const int x = X - w / 2, y = Y - h / 2;
-  const Extended scale = in ? Extended(factor) * v.pixelScale : v.pixelScale / Extended(factor);
+  const Extended scale =
+      in ? ZoomedIn(v, X, Y, w, h, factor).pixelScale : ZoomedOut(v, factor).pixelScale;
   return {ViewRe(v, x) - Extended(x) / scale, ViewIm(v, y) - Extended(y) / scale, scale};
 }
 

@@ -9,6 +9,7 @@
 #include "IterationLimit.h"
 #include "JuliaUnit.h"
 #include "MainUnit.h"
+#include "PictureText.h"
 
 namespace kdtest {
 
@@ -57,6 +58,24 @@ inline void Move(QWidget* w, int x, int y, Qt::MouseButton held = Qt::NoButton) 
 inline void Click(QWidget* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
   Press(w, x, y, b);
   Release(w, x, y, b);
+}
+
+// Every bit of an extended number, as a hexadecimal float.
+inline QString Hex(Extended x) {
+  return QString::fromStdString(HexText(x));
+}
+
+// Every bit of the view and of the total.
+inline QString ViewState() {
+  return Hex(CenterRe) + " " + Hex(CenterIm) + " " + Hex(PixelScale) + " total " + Hex(TotalZoom);
+}
+
+// The mouse wheel turned by delta (120 a notch, away from the user above 0)
+// at x, y of w.
+inline void Wheel(QWidget* w, int x, int y, int delta) {
+  QWheelEvent e(QPointF(x, y), w->mapToGlobal(QPointF(x, y)), QPoint(), QPoint(0, delta),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &e);
 }
 
 inline QString U16(const std::u16string& s) {

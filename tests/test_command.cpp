@@ -24,10 +24,12 @@ Q_DECLARE_METATYPE(kd::View)
 
 namespace {
 
-QString Hex(long double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%La", v);
-  return QString::fromLatin1(buf);
+// The program started with no display of any kind.
+void WithoutDisplay(QProcess& p) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+    env.remove(QLatin1String(name));
+  p.setProcessEnvironment(env);
 }
 
 // The command line that asks for view as the window shows it: the centre as
@@ -357,10 +359,7 @@ class TestCommand : public QObject {
   // The program itself, as a shell runs it.
   void needsNoDisplay() {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-      env.remove(QLatin1String(name));
-    p.setProcessEnvironment(env);
+    WithoutDisplay(p);
     p.start(KD_BINARY, {"render", "-o", Path("first.png")});
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -439,10 +438,7 @@ class TestCommand : public QObject {
 
   void wrongWindowArgumentsNeedNoDisplay() {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-      env.remove(QLatin1String(name));
-    p.setProcessEnvironment(env);
+    WithoutDisplay(p);
     const QStringList missing{Path("missing.png")};
     for (const QStringList& arguments :
          {QStringList{"--bogus"}, QStringList{"a.png", "b.png"}, missing}) {

@@ -3,7 +3,6 @@
 // view, the readout and the zoom stay logical.
 #include <QTemporaryDir>
 #include <cmath>
-#include <cstdio>
 
 #include "MainFixture.h"
 #include "PictureFile.h"
@@ -40,13 +39,6 @@ Picture EvenPixels(const Picture& p, int w, int h) {
     for (int x = 0; x < w; x += 2)
       even.push_back(p[std::size_t(y) * std::size_t(w) + std::size_t(x)]);
   return even;
-}
-
-QString State() {
-  char text[256];
-  std::snprintf(text, sizeof text, "%La %La %La total %La", CenterRe, CenterIm, PixelScale,
-                Extended(TotalZoom));
-  return QString::fromLatin1(text);
 }
 
 }  // namespace
@@ -154,7 +146,7 @@ class TestHiDpi : public QObject {
     Press(f->Box, 300, 80);
     QCOMPARE(f->ZoomBox->geometry(), QRect(201, 1, 199, 159));
     Release(f->Box, 300, 80);
-    QCOMPARE(State(), QStringLiteral("0x8p-4 -0xc.ccccccccccccccdp-4 0xc.8p+4 total 0x8p-2"));
+    QCOMPARE(ViewState(), QStringLiteral("0x8p-4 -0xc.ccccccccccccccdp-4 0xc.8p+4 total 0x8p-2"));
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("2x"));
     QCOMPARE(f->ZoomBox->geometry(), QRect(101, 81, 199, 159));
     Move(f->Box, 201, 160);
@@ -168,7 +160,7 @@ class TestHiDpi : public QObject {
     const QString path = dir.filePath("hidpi.png");
     f->PageControl->setCurrentWidget(f->TabSheet1);
     Click(f->Box, 300, 80);
-    const QString view = State();
+    const QString view = ViewState();
     const QImage shown = f->Image->Picture();
     Application->SaveDialog = [&](const QString&) { return path; };
     QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
@@ -185,7 +177,7 @@ class TestHiDpi : public QObject {
     Application->OpenDialog = [&](const QString&) { return path; };
     QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
     Application->OpenDialog = nullptr;
-    QCOMPARE(State(), view);
+    QCOMPARE(ViewState(), view);
     QCOMPARE(f->Image->Picture(), shown);
   }
 

@@ -4,8 +4,6 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstring>
 
 #include "MainFixture.h"
 #include "NumberText.h"
@@ -18,20 +16,6 @@ using namespace kd;
 using namespace kdtest;
 
 namespace {
-
-// Every bit of the view and of the total.
-QString State() {
-  char text[256];
-  std::snprintf(text, sizeof text, "%La %La %La total %La", CenterRe, CenterIm, PixelScale,
-                Extended(TotalZoom));
-  return QString::fromLatin1(text);
-}
-
-void Wheel(QWidget* w, int x, int y, int delta) {
-  QWheelEvent e(QPointF(x, y), w->mapToGlobal(QPointF(x, y)), QPoint(), QPoint(0, delta),
-                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(w, &e);
-}
 
 void Keys(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(window, key, modifiers);
@@ -53,11 +37,15 @@ class TestHistory : public QObject {
   QTemporaryDir dir;
   QStringList boxes;
   QString openAnswer;
+  int dialogs = 0;  // file dialogs asked for, to save or to open
   QString Path(const QString& name) const { return dir.filePath(name); }
 
   // Saves the shown picture to path through the window's Ctrl+S.
   void Save(const QString& path) {
-    Application->SaveDialog = [path](const QString&) { return path; };
+    Application->SaveDialog = [this, path](const QString&) {
+      ++dialogs;
+      return path;
+    };
     Keys(f, Qt::Key_S, Qt::ControlModifier);
     Application->SaveDialog = nullptr;
   }
@@ -115,7 +103,10 @@ class TestHistory : public QObject {
     f->setFocus();  // no text field: Ctrl+C and Ctrl+V are the window's
     boxes.clear();
     Application->ErrorBox = [this](const QString& c, const QString& t) { boxes << c + "|" + t; };
-    Application->OpenDialog = [this](const QString&) { return openAnswer; };
+    Application->OpenDialog = [this](const QString&) {
+      ++dialogs;
+      return openAnswer;
+    };
   }
   void cleanup() {
     Application->OpenDialog = nullptr;
@@ -159,11 +150,11 @@ class TestHistory : public QObject {
     QFETCH(int, sameAs);
     QFETCH(int, drawings);
     QStringList states, labels;
-    const QString start = State(), startLabel = f->ZoomLbl->text();
+    const QString start = ViewState(), startLabel = f->ZoomLbl->text();
     const int before = f->Image->PictureChanges();
     for (const QString& step : steps) {
       Do(step);
-      states << State();
+      states << ViewState();
       labels << f->ZoomLbl->text();
     }
     QCOMPARE(boxes, QStringList());
@@ -204,7 +195,7 @@ class TestHistory : public QObject {
     QFETCH(bool, zoomed);
     // Left of -2.7 the first 40 columns escape at once, at any limit.
     Do("in 60 160");
-    const QString shown = State(), label = f->ZoomLbl->text();
+    const QString shown = ViewState(), label = f->ZoomLbl->text();
     const QImage picture = f->Image->Picture();
     const int pictures = f->Image->PictureChanges();
     f->EditBox->InnerEdit->setText("$7FFFFFFF");
@@ -228,7 +219,7 @@ class TestHistory : public QObject {
     QCOMPARE(f->Gauge->Progress(), 0);
     QCOMPARE(f->Image->PictureChanges(), pictures);
     QCOMPARE(f->Image->Picture(), picture);
-    QCOMPARE(State(), shown);
+    QCOMPARE(ViewState(), shown);
     QCOMPARE(f->ZoomLbl->text(), label);
     QCOMPARE(boxes, QStringList());
     QVERIFY(f->DrawBtn->isEnabled() && f->Box->isEnabled() && f->BackAction->isEnabled());
@@ -236,9 +227,9 @@ class TestHistory : public QObject {
     // The history points at the picture's step: back leads to the initial view.
     f->EditBox->InnerEdit->setText("8");
     Do("back");
-    QCOMPARE(State(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+    QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
     Do("forward");
-    QCOMPARE(State(), shown);
+    QCOMPARE(ViewState(), shown);
     Keys(f, Qt::Key_Return, Qt::NoModifier);  // and Enter draws again
     QCOMPARE(f->Image->PictureChanges(), pictures + 3);
   }
@@ -261,7 +252,7 @@ class TestHistory : public QObject {
     QVERIFY(pressed);
     QVERIFY(f->Image->Picture().isNull());
     QCOMPARE(f->Gauge->Progress(), 0);
-    QCOMPARE(State(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+    QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
     f->EditBox->InnerEdit->setText("8");
     Keys(f, Qt::Key_Return, Qt::NoModifier);
     QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(View{}, 8, ChannelOrder::RedGreenBlue));
@@ -284,8 +275,8 @@ class TestHistory : public QObject {
     Do("in 300 80");
     Save(Path("saved.png"));
     Do("back");
-    const QString view = State();
-    const int pictures = f->Image->PictureChanges();
+    const QString view = ViewState();
+    const int pictures = f->Image->PictureChanges(), dialogsBefore = dialogs;
     f->EditBox->InnerEdit->setText("3000");
     QList<int> progress;
     const auto watch = connect(f->Gauge, &TGauge::progressChanged, [&](int p) { progress << p; });
@@ -320,8 +311,8 @@ class TestHistory : public QObject {
     for (int i = 0; i < 399; ++i)
       QCOMPARE(progress[i], i + 1);
     QCOMPARE(progress.last(), 0);
-    QCOMPARE(State(), view);
-    QCOMPARE(QFileInfo::exists(Path("during.png")), false);
+    QCOMPARE(ViewState(), view);
+    QCOMPARE(dialogs, dialogsBefore);  // neither Ctrl+S nor Ctrl+O asked for a file
   }
 
   // Open: the saved picture again, bit for bit, with its texts.
@@ -332,7 +323,7 @@ class TestHistory : public QObject {
     f->RadioButton3->setChecked(true);
     f->DrawBtn->click();
     const QImage picture = f->Image->Picture();
-    const QString view = State(), label = f->ZoomLbl->text();
+    const QString view = ViewState(), label = f->ZoomLbl->text();
     Save(Path("saved.png"));
     TextChunks texts;
     QSize size;
@@ -345,7 +336,7 @@ class TestHistory : public QObject {
     Do("N");
     Open(Path("saved.png"));
     QCOMPARE(boxes, QStringList());
-    QCOMPARE(State(), view);
+    QCOMPARE(ViewState(), view);
     QCOMPARE(f->ZoomLbl->text(), label);
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("777"));
     QVERIFY(f->RadioButton3->isChecked());
@@ -389,7 +380,7 @@ class TestHistory : public QObject {
     s.order = ChannelOrder::GreenBlueRed;
     QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), DescribePicture(s), Path("j.png")),
              QString());
-    const QString view = State();
+    const QString view = ViewState();
     QString caption;
     QImage shown;
     WhenJuliaWindowDrawn([&](TJuliaForm* j) {
@@ -401,7 +392,7 @@ class TestHistory : public QObject {
     QCOMPARE(boxes, QStringList());
     QCOMPARE(caption, QStringLiteral("-0.8+0.156i noktası için Julia"));
     QCOMPARE(shown, ReferenceJulia(-0.8L, 0.156L, kDetail, ChannelOrder::GreenBlueRed, 400, 320));
-    QCOMPARE(State(), view);
+    QCOMPARE(ViewState(), view);
   }
 
   // Files that are not pictures of ours: the box with the reason, nothing changed.
@@ -441,24 +432,24 @@ class TestHistory : public QObject {
       file.write(contents.toUtf8());
     }
     Do("in 300 80");
-    const QString view = State();
+    const QString view = ViewState();
     const int pictures = f->Image->PictureChanges();
     Open(path);
     QCOMPARE(boxes.size(), 1);
     const QString start = "Kiviosa dodidu|\"" + path + "\" açılamadı: ";
     QVERIFY2(boxes[0].startsWith(start), qPrintable(boxes[0]));
     if (!reason.isEmpty()) QCOMPARE(boxes[0], start + reason + ".");
-    QCOMPARE(State(), view);
+    QCOMPARE(ViewState(), view);
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
     QCOMPARE(f->Image->PictureChanges(), pictures);
     Do("back");  // and no step was added
-    QCOMPARE(State(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+    QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
   }
 
   // A picture dropped on the window opens as with Ctrl+O.
   void dropAPicture() {
     Do("in 300 80");
-    const QString view = State();
+    const QString view = ViewState();
     Save(Path("saved.png"));
     Do("N");
     QMimeData data;
@@ -468,7 +459,8 @@ class TestHistory : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f, &drop);
-    QTRY_COMPARE(State(), view);
+    QCoreApplication::processEvents();  // the drop opens once it has been answered
+    QCOMPARE(ViewState(), view);
     QMimeData text;
     text.setText("not a file");
     QDragEnterEvent other(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
@@ -480,7 +472,7 @@ class TestHistory : public QObject {
   void openedBeforeTheFirstDrawing() {
     Do("factor 4");
     Do("in 250 200");
-    const QString view = State();
+    const QString view = ViewState();
     const QImage picture = f->Image->Picture();
     Save(Path("start.png"));
     StopMainForm();
@@ -494,10 +486,10 @@ class TestHistory : public QObject {
     form->show();
     f = form;
     QCOMPARE(f->Image->PictureChanges(), before + 1);  // one drawing: the file's
-    QCOMPARE(State(), view);
+    QCOMPARE(ViewState(), view);
     QCOMPARE(f->Image->Picture(), picture);
     Do("back");  // its view is the history's first step
-    QCOMPARE(State(), view);
+    QCOMPARE(ViewState(), view);
   }
 
   // Copy puts one line of the render command's options on the clipboard.
@@ -545,7 +537,7 @@ class TestHistory : public QObject {
     QFETCH(QString, limit);
     Do("paste " + text);
     QCOMPARE(boxes, QStringList());
-    QCOMPARE(State(), state);
+    QCOMPARE(ViewState(), state);
     QCOMPARE(f->EditBox->InnerEdit->text(), limit);
     if (text.contains("--order 2")) QVERIFY(f->RadioButton2->isChecked());
     QCOMPARE(f->Image->Picture(),
@@ -557,7 +549,7 @@ class TestHistory : public QObject {
     Do("paste -0,5+0,25i");
     QLocale::setDefault(QLocale::c());
     QCOMPARE(boxes, QStringList());
-    QCOMPARE(State(), QStringLiteral("-0x8p-4 -0x8p-5 0xc.8p+3 total 0x8p-3"));
+    QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 -0x8p-5 0xc.8p+3 total 0x8p-3"));
   }
 
   // Anything else: the box with the reason, nothing changed, nothing drawn.
@@ -593,12 +585,12 @@ class TestHistory : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, reason);
     Do("in 300 80");
-    const QString view = State();
+    const QString view = ViewState();
     const int pictures = f->Image->PictureChanges();
     Do("paste " + text);
     QCOMPARE(boxes,
              QStringList({"Kiviosa dodidu|Panodaki metin bir görünüm değil: " + reason + "."}));
-    QCOMPARE(State(), view);
+    QCOMPARE(ViewState(), view);
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
     QCOMPARE(f->Image->PictureChanges(), pictures);
   }
@@ -615,13 +607,13 @@ class TestHistory : public QObject {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
-    QCOMPARE(State(), QStringLiteral("0x8p-4 -0xc.ccccccccccccccdp-4 0xc.8p+4 total 0x8p-2"));
+    QCOMPARE(ViewState(), QStringLiteral("0x8p-4 -0xc.ccccccccccccccdp-4 0xc.8p+4 total 0x8p-2"));
     // Also in the read-only zoom field.
     QGuiApplication::clipboard()->setText("--centre 0,0");
     f->ZoomEdit->InnerEdit->setFocus();
     QTest::keyClick(f->ZoomEdit->InnerEdit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(boxes, QStringList());
-    QCOMPARE(State(), QStringLiteral("0x8p-4 -0xc.ccccccccccccccdp-4 0xc.8p+4 total 0x8p-2"));
+    QCOMPARE(ViewState(), QStringLiteral("0x8p-4 -0xc.ccccccccccccccdp-4 0xc.8p+4 total 0x8p-2"));
   }
 };
 

@@ -1,19 +1,8 @@
 // The preview's size cycle and the modal Julia window.
-#include <cstdio>
-
 #include "MainFixture.h"
 #include "TestMain.h"
 
 Q_DECLARE_METATYPE(kd::Extended)
-
-namespace {
-// Every bit of an extended number, as a hexadecimal float.
-QString Hex(kd::Extended x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%La", x);
-  return QString::fromLatin1(text);
-}
-}  // namespace
 
 using namespace kd;
 using namespace kdtest;

@@ -326,10 +326,7 @@ class Monkey {
       case 21: {  // the wheel over the picture
         const QPoint at = PicturePoint();
         QWidget* under = f->Box->isEnabled() ? static_cast<QWidget*>(f->Box) : f->Panel;
-        QWheelEvent e(QPointF(at), f->Box->mapToGlobal(QPointF(at)), QPoint(),
-                      QPoint(0, Chance(50) ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(under, &e);
+        Wheel(under, at.x(), at.y(), Chance(50) ? 120 : -120);
         break;
       }
       case 22:

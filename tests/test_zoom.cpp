@@ -1,7 +1,6 @@
 // Zoom navigation on the real window: the frame, zoom in and out, the factor,
 // the reset and the total magnification.
 #include <QLocale>
-#include <cstdio>
 
 #include "MainFixture.h"
 #include "NumberText.h"
@@ -12,15 +11,6 @@ using namespace kdtest;
 
 Q_DECLARE_METATYPE(kd::View)
 Q_DECLARE_METATYPE(kd::Extended)
-
-namespace {
-// Every bit of an extended number, as a hexadecimal float.
-QString Hex(Extended x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%La", x);
-  return QString::fromLatin1(text);
-}
-}  // namespace
 
 class TestZoom : public QObject {
   Q_OBJECT
@@ -386,15 +376,10 @@ class TestZoom : public QObject {
     QFETCH(Extended, total);
     SetFactor(p);
     const int before = f->Image->PictureChanges();
-    auto wheel = [&](int x, int y, int delta) {
-      QWheelEvent e(QPointF(x, y), f->Box->mapToGlobal(QPointF(x, y)), QPoint(), QPoint(0, delta),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-      QApplication::sendEvent(f->Box, &e);
-    };
-    wheel(271, 113, 120);  // away from the user: in
-    wheel(37, 290, 60);    // half a notch, then the other half: one zoom
-    wheel(37, 290, 60);
-    wheel(350, 20, -120);  // towards: out
+    Wheel(f->Box, 271, 113, 120);  // away from the user: in
+    Wheel(f->Box, 37, 290, 60);    // half a notch, then the other half: one zoom
+    Wheel(f->Box, 37, 290, 60);
+    Wheel(f->Box, 350, 20, -120);  // towards: out
     QCOMPARE(f->Image->PictureChanges(), before + 3);
     QCOMPARE(Hex(CenterRe), Hex(re));
     QCOMPARE(Hex(CenterIm), Hex(im));
