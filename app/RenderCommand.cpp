@@ -4,7 +4,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
@@ -79,25 +78,38 @@ const char* const kQtValued[] = {"platform",
                                  "dialogs",
                                  "fontengine"};
 
+// A value or a path in a message: control characters written out, so that
+// the message stays one line and nothing in it speaks to the terminal.
 QString Quoted(const QString& s) {
-  return QLatin1Char('\'') + s + QLatin1Char('\'');
+  QString q = QStringLiteral("'");
+  for (const QChar c : s) {
+    if (c == QLatin1Char('\n'))
+      q += QStringLiteral("\\n");
+    else if (c == QLatin1Char('\t'))
+      q += QStringLiteral("\\t");
+    else if (c.unicode() < 0x20 || c.unicode() == 0x7F ||
+             (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+      q += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    else
+      q += c;
+  }
+  return q + QLatin1Char('\'');
 }
 
 std::string Std(const QString& s) {
   return s.toStdString();
 }
 
-// The picture as a 32-bit image, row after row.
-QImage ToImage(const std::vector<Colour>& pixels, int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  if (image.isNull()) throw std::bad_alloc();
-  for (int y = 0; y < h; ++y) {
-    auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+// Row y of the picture as red, green and blue.
+PngRows PixelRows(const std::vector<Colour>& pixels, int w) {
+  return [&pixels, w](int y, std::uint8_t* rgb) {
     const Colour* row = pixels.data() + std::size_t(y) * std::size_t(w);
-    for (int x = 0; x < w; ++x)
-      line[x] = TBitmap::ToRgb32(row[x]);
-  }
-  return image;
+    for (int x = 0; x < w; ++x, rgb += 3) {
+      rgb[0] = std::uint8_t(Red(row[x]));
+      rgb[1] = std::uint8_t(Green(row[x]));
+      rgb[2] = std::uint8_t(Blue(row[x]));
+    }
+  };
 }
 
 // One line on a terminal, rewritten as the columns come in.
@@ -162,6 +174,11 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     error = why;
     return kExitBadArguments;
   };
+  // Which of two values is meant is not known: refused, as in a pasted view
+  // or a file's texts.
+  for (const auto* o : {&centre, &scale, &limit, &order, &size, &julia, &from, &output})
+    if (parser.values(*o).size() > 1)
+      return bad(QStringLiteral("--%1 is given twice").arg(o->names().constLast()));
   if (!parser.positionalArguments().isEmpty())
     return bad(
         QStringLiteral("unexpected argument %1").arg(Quoted(parser.positionalArguments()[0])));
@@ -195,6 +212,15 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
       return kExitFailed;
     }
     settings = *read;
+    // Bounded before anything is made of it: the header may say anything.
+    if (!parser.isSet(size) && (fileSize.width() > kMaxSide || fileSize.height() > kMaxSide)) {
+      error = QStringLiteral("%1 is %2x%3 pixels, more than %4 a side: give --size")
+                  .arg(Quoted(path))
+                  .arg(fileSize.width())
+                  .arg(fileSize.height())
+                  .arg(kMaxSide);
+      return kExitFailed;
+    }
     settings.width = fileSize.width();
     settings.height = fileSize.height();
     request.totalZoom = ReadTotalZoom(texts, &reason);
@@ -247,7 +273,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     settings.order = ChannelOrder(o.toInt() - 1);
   }
   if (parser.isSet(size)) {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+    // Anchored at the very end: "$" alone lets a newline follow.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,5})x([0-9]{1,5})")));
     const QRegularExpressionMatch m = pattern.match(parser.value(size));
     const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
     const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
@@ -284,7 +312,8 @@ PictureTexts Texts(const RenderRequest& request) {
 }  // namespace
 
 int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
-              const std::atomic<bool>& stop, bool progress) {
+              const std::atomic<bool>& stop, bool progress,
+              const std::function<void(int rows)>& rowsEncoded) {
   const QString me = QStringLiteral("kiviosa-dodidu render: ");
   if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
     out << QString::fromUtf8(kUsage) << Qt::flush;
@@ -303,9 +332,8 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
   const PictureSettings& settings = request.settings;
   // Opened first, so that a folder that cannot be written is known at once.
   QSaveFile file(request.output);
-  if (!OpenPictureFile(file)) {
-    err << me << "cannot write " << Quoted(request.output) << ": " << file.errorString() << "\n"
-        << Qt::flush;
+  if (const QString why = OpenPictureFile(file); !why.isEmpty()) {
+    err << me << "cannot write " << Quoted(request.output) << ": " << why << "\n" << Qt::flush;
     return kExitFailed;
   }
   try {
@@ -322,8 +350,12 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
       err << me << "stopped; nothing written\n" << Qt::flush;
       return kExitStopped;
     }
-    const QString why =
-        WritePng(ToImage(pixels, settings.width, settings.height), Texts(request), file);
+    const QString why = WritePng(settings.width, settings.height, PixelRows(pixels, settings.width),
+                                 Texts(request), file, {&stop, rowsEncoded});
+    if (why == QLatin1String(kPngStopped)) {
+      err << me << "stopped; nothing written\n" << Qt::flush;
+      return kExitStopped;
+    }
     if (!why.isEmpty()) {
       err << me << "cannot write " << Quoted(request.output) << ": " << why << "\n" << Qt::flush;
       return kExitFailed;
@@ -368,6 +400,9 @@ QString WindowArgumentError(const QStringList& arguments, QString* picture) {
 }
 
 int RunCommandLine(int argc, char** argv, QString* picture) {
+  // A file size limit then fails the write with "File too large", which is
+  // reported, instead of ending the program without a word.
+  signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) return -1;
   const QString first = QString::fromLocal8Bit(argv[1]);
   QStringList arguments;
@@ -387,10 +422,12 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
       return kExitBadArguments;
     }
     // What the file holds the window tells; that there is none, the terminal.
-    if (!file.isEmpty() && !(QFileInfo(file).isFile() && QFileInfo(file).isReadable())) {
-      err << "kiviosa-dodidu: cannot read " << Quoted(file) << ": no such file\n" << Qt::flush;
-      return kExitFailed;
-    }
+    if (!file.isEmpty())
+      if (const QString reason = ReadableReason(file); !reason.isEmpty()) {
+        err << "kiviosa-dodidu: cannot read " << Quoted(file) << ": " << reason << "\n"
+            << Qt::flush;
+        return kExitFailed;
+      }
     if (picture) *picture = file;
     return -1;
   }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <atomic>
+#include <functional>
 
 #include "Picture.h"
 
@@ -16,9 +17,11 @@ constexpr int kExitStopped = 130;  // interrupted: no file written
 
 // Runs "render" with the arguments after it: draws on every core and writes
 // the PNG file. Messages go to err; with progress, so does a progress bar. A
-// set stop flag ends it without a file.
+// set stop flag ends it without a file, also while the file is encoded,
+// which rowsEncoded follows.
 int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
-              const std::atomic<bool>& stop, bool progress);
+              const std::atomic<bool>& stop, bool progress,
+              const std::function<void(int rows)>& rowsEncoded = {});
 
 // Why arguments for the window (after the program's name) are wrong: any but
 // Qt's own options and one picture to open, which goes to *picture. Empty when

@@ -49,6 +49,16 @@ constexpr char kTotal[] = "TotalZoom";
 constexpr char kViewScale[] = "ViewPixelsPerUnit";
 constexpr char kRatio[] = "DevicePixelRatio";
 
+// A key the program reads found more than once: which is meant is not known,
+// so the texts are refused, as an option given twice is.
+std::optional<std::string> FoundTwice(const PictureTexts& texts, std::string_view key) {
+  int found = 0;
+  for (const auto& kv : texts)
+    found += kv.first == key;
+  if (found < 2) return std::nullopt;
+  return "its text " + std::string(key) + " is found twice";
+}
+
 }  // namespace
 
 std::string HexText(Extended value) {
@@ -129,6 +139,10 @@ PictureTexts DescribePicture(const PictureSettings& settings, Extended totalZoom
 }
 
 std::optional<Extended> ReadViewScale(const PictureTexts& texts, std::string* error) {
+  if (const auto twice = FoundTwice(texts, kViewScale)) {
+    if (error) *error = *twice;
+    return std::nullopt;
+  }
   const std::string* text = Find(texts, kViewScale);
   if (!text) return std::nullopt;
   const auto value = ParseReal(*text);
@@ -140,6 +154,10 @@ std::optional<Extended> ReadViewScale(const PictureTexts& texts, std::string* er
 }
 
 std::optional<Extended> ReadTotalZoom(const PictureTexts& texts, std::string* error) {
+  if (const auto twice = FoundTwice(texts, kTotal)) {
+    if (error) *error = *twice;
+    return std::nullopt;
+  }
   const std::string* text = Find(texts, kTotal);
   if (!text) return std::nullopt;
   const auto value = ParseReal(*text);
@@ -269,6 +287,8 @@ std::optional<PictureSettings> ReadPicture(const PictureTexts& texts, const Pict
     return std::nullopt;
   };
   PictureSettings settings = base;
+  for (const char* key : {kPicture, kCentre, kScale, kLimit, kOrder, kC})
+    if (const auto twice = FoundTwice(texts, key)) return fail(*twice);
   const std::string* kind = Find(texts, kPicture);
   if (!kind) return fail("it carries no view of this program");
   const std::string* order = Find(texts, kOrder);

@@ -247,6 +247,13 @@ class TestCommand : public QObject {
     QTest::newRow("size too large")
         << QStringList{"--size", "16385x2", "-o", out} << 2
         << "kiviosa-dodidu render: --size: '16385x2' is not WxH with sides from 1 to 16384";
+    QTest::newRow("size with a newline")
+        << QStringList{"--size", "400x320\n", "-o", out} << 2
+        << "kiviosa-dodidu render: --size: '400x320\\n' is not WxH with sides from 1 to 16384";
+    QTest::newRow("limit given twice") << QStringList{"--limit", "50", "--limit", "60", "-o", out}
+                                       << 2 << "kiviosa-dodidu render: --limit is given twice";
+    QTest::newRow("output given twice") << QStringList{"-o", out, "--output", "b.png"} << 2
+                                        << "kiviosa-dodidu render: --output is given twice";
     QTest::newRow("size half") << QStringList{"--size", "400x", "-o", out} << 2
                                << "kiviosa-dodidu render: --size: '400x' is not WxH with sides "
                                   "from 1 to 16384";

@@ -1,0 +1,365 @@
+#include "PngFile.h"
+
+#include <errno.h>
+#include <unistd.h>
+#include <zlib.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace kd {
+
+const char kPngStopped[] = "stopped";
+
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+  p[0] = std::uint8_t(v >> 24);
+  p[1] = std::uint8_t(v >> 16);
+  p[2] = std::uint8_t(v >> 8);
+  p[3] = std::uint8_t(v);
+}
+
+std::uint32_t Get32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// Writes whole chunks; the first failure is kept and every later write skipped.
+class ChunkWriter {
+ public:
+  explicit ChunkWriter(QIODevice& out) : out_(out) {}
+  bool Bytes(const void* data, std::size_t n) {
+    if (!error_.isEmpty()) return false;
+    const char* p = static_cast<const char*>(data);
+    for (std::size_t done = 0; done < n;) {
+      const qint64 written = out_.write(p + done, qint64(n - done));
+      if (written <= 0) {
+        error_ = out_.errorString();
+        if (error_.isEmpty()) error_ = QStringLiteral("the file takes no more bytes");
+        return false;
+      }
+      done += std::size_t(written);
+    }
+    return true;
+  }
+  bool Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t n) {
+    std::uint8_t head[8];
+    Put32(head, std::uint32_t(n));
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (n) crc = crc32(crc, data, uInt(n));
+    std::uint8_t tail[4];
+    Put32(tail, std::uint32_t(crc));
+    return Bytes(head, 8) && (n == 0 || Bytes(data, n)) && Bytes(tail, 4);
+  }
+  const QString& Error() const { return error_; }
+
+ private:
+  QIODevice& out_;
+  QString error_;
+};
+
+// The five filters of a row, each in a loop of its own the compiler can
+// widen: x the byte, a the one a pixel left, b the one above, c above and
+// left. Left of the first pixel a and c are zero.
+void Filters(const std::uint8_t* x, const std::uint8_t* b, std::size_t n,
+             std::uint8_t* const (&f)[5]) {
+  constexpr std::size_t bpp = 3;
+  const std::size_t first = std::min(n, bpp);
+  for (std::size_t i = 0; i < first; ++i) {
+    f[0][i] = f[1][i] = x[i];
+    f[2][i] = std::uint8_t(x[i] - b[i]);
+    f[3][i] = std::uint8_t(x[i] - (b[i] >> 1));
+    f[4][i] = std::uint8_t(x[i] - b[i]);  // Paeth's predictor of (0, b, 0) is b
+  }
+  const std::uint8_t* a = x - bpp;
+  const std::uint8_t* c = b - bpp;
+  for (std::size_t i = first; i < n; ++i)
+    f[0][i] = x[i];
+  for (std::size_t i = first; i < n; ++i)
+    f[1][i] = std::uint8_t(x[i] - a[i]);
+  for (std::size_t i = first; i < n; ++i)
+    f[2][i] = std::uint8_t(x[i] - b[i]);
+  for (std::size_t i = first; i < n; ++i)
+    f[3][i] = std::uint8_t(x[i] - ((a[i] + b[i]) >> 1));
+  for (std::size_t i = first; i < n; ++i) {
+    const int p = a[i] + b[i] - c[i];
+    const int pa = std::abs(p - a[i]), pb = std::abs(p - b[i]), pc = std::abs(p - c[i]);
+    const int predictor = (pa <= pb && pa <= pc) ? a[i] : (pb <= pc ? b[i] : c[i]);
+    f[4][i] = std::uint8_t(x[i] - predictor);
+  }
+}
+
+unsigned SignedSum(const std::uint8_t* f, std::size_t n) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    sum += unsigned(std::abs(int(std::int8_t(f[i]))));
+  return sum;
+}
+
+// The row filtered five ways; the one whose bytes, read as signed, sum the
+// least goes into out (with its type first), as libpng's default chooses.
+void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n,
+               std::vector<std::uint8_t> (&trial)[5], std::vector<std::uint8_t>& out) {
+  std::uint8_t* const f[5] = {trial[0].data(), trial[1].data(), trial[2].data(), trial[3].data(),
+                              trial[4].data()};
+  Filters(row, above, n, f);
+  unsigned sums[5];
+  for (int k = 0; k < 5; ++k)
+    sums[k] = SignedSum(f[k], n);
+  const int best = int(std::min_element(sums, sums + 5) - sums);
+  out[0] = std::uint8_t(best);
+  std::copy_n(f[best], n, out.data() + 1);
+}
+
+}  // namespace
+
+QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& texts,
+                  QIODevice& out, const PngProgress& progress) {
+  if (width < 1 || height < 1) return QStringLiteral("a picture has at least one pixel");
+  ChunkWriter w(out);
+  w.Bytes(kSignature, 8);
+  std::uint8_t header[13] = {};
+  Put32(header, std::uint32_t(width));
+  Put32(header + 4, std::uint32_t(height));
+  header[8] = 8;  // bits per sample
+  header[9] = 2;  // RGB
+  w.Chunk("IHDR", header, sizeof header);
+  for (const auto& [key, value] : texts) {
+    if (key.empty() || key.size() > 79 || key.find('\0') != std::string::npos ||
+        value.find('\0') != std::string::npos)
+      return QStringLiteral("the text '%1' cannot go into a PNG file")
+          .arg(QString::fromStdString(key));
+    std::vector<std::uint8_t> chunk(key.begin(), key.end());
+    chunk.push_back(0);
+    chunk.insert(chunk.end(), value.begin(), value.end());
+    w.Chunk("tEXt", chunk.data(), chunk.size());
+  }
+
+  // Level 2 and the filtered strategy: about libpng's at the same level, a
+  // third of the default level's time for a file a third larger.
+  z_stream z = {};
+  if (deflateInit2(&z, 2, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK)
+    return QStringLiteral("the compressor cannot start");
+  struct End {
+    z_stream& z;
+    ~End() { deflateEnd(&z); }
+  } end{z};
+  const std::size_t n = std::size_t(width) * 3;
+  std::vector<std::uint8_t> row(n), above(n, 0), filtered(n + 1), idat(1 << 18);
+  std::vector<std::uint8_t> trial[5];
+  for (auto& t : trial)
+    t.resize(n);
+  auto pump = [&](int flush) {
+    int result;
+    do {
+      z.next_out = idat.data();
+      z.avail_out = uInt(idat.size());
+      result = deflate(&z, flush);
+      const std::size_t produced = idat.size() - z.avail_out;
+      if (produced && !w.Chunk("IDAT", idat.data(), produced)) return false;
+    } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    return true;
+  };
+  for (int y = 0; y < height; ++y) {
+    if (progress.stop && progress.stop->load(std::memory_order_relaxed)) return kPngStopped;
+    rows(y, row.data());
+    FilterRow(row.data(), above.data(), n, trial, filtered);
+    z.next_in = filtered.data();
+    z.avail_in = uInt(filtered.size());
+    if (!pump(Z_NO_FLUSH)) return w.Error();
+    std::swap(row, above);
+    if (progress.rowsDone) progress.rowsDone(y + 1);
+  }
+  if (progress.stop && progress.stop->load(std::memory_order_relaxed)) return kPngStopped;
+  if (!pump(Z_FINISH)) return w.Error();
+  w.Chunk("IEND", nullptr, 0);
+  return w.Error();
+}
+
+namespace {
+
+// Reads the file in blocks; the first failure is kept.
+class FileReader {
+ public:
+  explicit FileReader(int fd) : fd_(fd), block_(1 << 16) {}
+  // False at the end of the file or on a failure (then Error() says which).
+  bool Read(std::uint8_t* to, std::size_t n) {
+    while (n) {
+      if (at_ == end_ && !Fill()) return false;
+      const std::size_t k = std::min(n, end_ - at_);
+      std::memcpy(to, block_.data() + at_, k);
+      at_ += k, to += k, n -= k;
+    }
+    return true;
+  }
+  // n bytes passed through the running check value.
+  bool Skip(std::size_t n, uLong& crc) {
+    while (n) {
+      if (at_ == end_ && !Fill()) return false;
+      const std::size_t k = std::min(n, end_ - at_);
+      crc = crc32(crc, block_.data() + at_, uInt(k));
+      at_ += k, n -= k;
+    }
+    return true;
+  }
+  const QString& Error() const { return error_; }
+
+ private:
+  bool Fill() {
+    for (;;) {
+      const ssize_t got = ::read(fd_, block_.data(), block_.size());
+      if (got > 0) {
+        at_ = 0, end_ = std::size_t(got);
+        return true;
+      }
+      if (got == 0) return false;
+      if (errno == EINTR) continue;
+      error_ = qt_error_string(errno);
+      return false;
+    }
+  }
+  int fd_;
+  std::vector<std::uint8_t> block_;
+  std::size_t at_ = 0, end_ = 0;
+  QString error_;
+};
+
+// A compressed text's value, inflated to at most limit bytes: false when it
+// does not inflate, or more is in it (tooLong set).
+bool Inflate(const std::uint8_t* data, std::size_t n, std::size_t limit, std::string& value,
+             bool& tooLong) {
+  z_stream z = {};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = const_cast<std::uint8_t*>(data);
+  z.avail_in = uInt(n);
+  std::uint8_t block[4096];
+  int result;
+  do {
+    z.next_out = block;
+    z.avail_out = sizeof block;
+    result = inflate(&z, Z_NO_FLUSH);
+    const std::size_t produced = sizeof block - z.avail_out;
+    if (value.size() + produced > limit) {
+      tooLong = true;
+      result = Z_DATA_ERROR;
+      break;
+    }
+    value.append(reinterpret_cast<const char*>(block), produced);
+  } while (result == Z_OK);
+  inflateEnd(&z);
+  // All of it one whole stream.
+  return result == Z_STREAM_END && z.avail_in == 0;
+}
+
+bool IsLetter(std::uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
+  texts.clear();
+  FileReader in(fd);
+  auto damaged = [&](const char* why) {
+    if (!in.Error().isEmpty()) return in.Error();
+    return QStringLiteral("it is a damaged PNG file: %1").arg(QLatin1String(why));
+  };
+  std::uint8_t signature[8];
+  if (!in.Read(signature, 8) || std::memcmp(signature, kSignature, 8) != 0) {
+    if (!in.Error().isEmpty()) return in.Error();
+    return QStringLiteral("not a PNG file");
+  }
+  std::size_t textBytes = 0;
+  bool header = false;
+  for (;;) {
+    std::uint8_t head[8];
+    if (!in.Read(head, 8)) return damaged("it ends early");
+    const std::uint32_t length = Get32(head);
+    const std::uint8_t* type = head + 4;
+    if (length > 0x7FFFFFFFu || !std::all_of(type, type + 4, IsLetter))
+      return damaged("a chunk's header is not valid");
+    const std::string name(reinterpret_cast<const char*>(type), 4);
+    if (!header && name != "IHDR") return damaged("it does not begin with its header");
+    uLong crc = crc32(0, type, 4);
+    const bool text = name == "tEXt" || name == "zTXt" || name == "iTXt";
+    std::vector<std::uint8_t> data;
+    if (name == "IHDR" || text) {
+      if (text && (texts.size() == kPngMaxTexts))
+        return QStringLiteral("it holds more than %1 texts").arg(kPngMaxTexts);
+      // Nothing larger than what may be kept is read in.
+      if (text && length > kPngMaxTextBytes + 100)
+        return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
+      if (name == "IHDR" && length != 13) return damaged("its header is not valid");
+      data.resize(length);
+      if (!in.Read(data.data(), length)) return damaged("it ends early");
+      if (length) crc = crc32(crc, data.data(), uInt(length));
+    } else if (!in.Skip(length, crc)) {
+      return damaged("it ends early");
+    }
+    std::uint8_t stored[4];
+    if (!in.Read(stored, 4)) return damaged("it ends early");
+    if (Get32(stored) != std::uint32_t(crc))
+      return QStringLiteral("it is a damaged PNG file: its %1 chunk fails its check")
+          .arg(QString::fromLatin1(name.c_str()));
+    if (name == "IEND") return header ? QString() : damaged("it has no header");
+    if (name == "IHDR") {
+      if (header) return damaged("it has two headers");
+      const std::uint32_t w = Get32(data.data()), h = Get32(data.data() + 4);
+      const int depth = data[8], colour = data[9];
+      const bool depthFits =
+          (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+          (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+          ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
+      if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu || !depthFits || data[10] != 0 ||
+          data[11] != 0 || data[12] > 1)
+        return damaged("its header is not valid");
+      width = int(w), height = int(h);
+      header = true;
+      continue;
+    }
+    if (!text) continue;
+    // keyword NUL, then the text as its kind holds it.
+    const auto nul = std::find(data.begin(), data.end(), std::uint8_t(0));
+    if (nul == data.begin() || nul == data.end() || nul - data.begin() > 79)
+      return damaged("a text has no valid keyword");
+    std::string key(data.begin(), nul);
+    std::size_t at = std::size_t(nul - data.begin()) + 1;
+    bool compressed = name == "zTXt";
+    if (name == "zTXt") {
+      if (at >= data.size() || data[at] != 0) return damaged("a compressed text is not valid");
+      ++at;
+    } else if (name == "iTXt") {
+      // Compression flag, method, language NUL, translated keyword NUL.
+      if (at + 2 > data.size() || data[at] > 1 || data[at + 1] != 0)
+        return damaged("an international text is not valid");
+      compressed = data[at] == 1;
+      at += 2;
+      for (int field = 0; field < 2; ++field) {
+        const auto end = std::find(data.begin() + std::ptrdiff_t(at), data.end(), std::uint8_t(0));
+        if (end == data.end()) return damaged("an international text is not valid");
+        at = std::size_t(end - data.begin()) + 1;
+      }
+    }
+    std::string value;
+    const std::size_t room = kPngMaxTextBytes - textBytes;
+    if (compressed) {
+      bool tooLong = false;
+      if (!Inflate(data.data() + at, data.size() - at, room, value, tooLong)) {
+        if (tooLong)
+          return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
+        return damaged("a compressed text does not inflate");
+      }
+    } else {
+      if (data.size() - at > room)
+        return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
+      value.assign(data.begin() + std::ptrdiff_t(at), data.end());
+    }
+    textBytes += value.size();
+    texts.emplace_back(std::move(key), std::move(value));
+  }
+}
+
+}  // namespace kd

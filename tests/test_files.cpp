@@ -1,0 +1,668 @@
+// Hostile files, devices and signals: what the reader makes of PNG bytes
+// built here by hand, targets that are no regular file for the command and
+// for Ctrl+S, --from files that lie or cannot be read, a stop while the file
+// is encoded, a file size limit, and one grammar for the view's texts on the
+// command line and in a file.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "MainFixture.h"
+#include "PictureFile.h"
+#include "PictureText.h"
+#include "RenderCommand.h"
+#include "TestMain.h"
+#include "ViewTexts.h"
+
+using namespace kd;
+using namespace kdtest;
+
+namespace {
+
+// CRC-32 as the PNG format defines it, bit by bit.
+quint32 Crc(const QByteArray& bytes) {
+  quint32 c = 0xFFFFFFFFu;
+  for (const char byte : bytes) {
+    c ^= quint8(byte);
+    for (int k = 0; k < 8; ++k)
+      c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray Be32(quint32 v) {
+  const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  return QByteArray(bytes, 4);
+}
+
+QByteArray Chunk(const char* type, const QByteArray& data) {
+  const QByteArray typed = QByteArray(type) + data;
+  return Be32(quint32(data.size())) + typed + Be32(Crc(typed));
+}
+
+QByteArray Nul() {
+  return QByteArray(1, '\0');
+}
+
+// A zlib stream: Qt's compressed form without its length in front.
+QByteArray Zlib(const QByteArray& data) {
+  return qCompress(data).mid(4);
+}
+
+QByteArray Text(const QByteArray& key, const QByteArray& value) {
+  return Chunk("tEXt", key + Nul() + value);
+}
+QByteArray ZText(const QByteArray& key, const QByteArray& value) {
+  return Chunk("zTXt", key + Nul() + Nul() + Zlib(value));
+}
+QByteArray IText(const QByteArray& key, const QByteArray& value, bool compressed) {
+  return Chunk("iTXt", key + Nul() + char(compressed) + Nul() + "tr" + Nul() + Nul() +
+                           (compressed ? Zlib(value) : value));
+}
+
+const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
+
+QByteArray Header(quint32 w, quint32 h) {
+  return Chunk("IHDR", Be32(w) + Be32(h) + QByteArray("\x08\x02\x00\x00\x00", 5));
+}
+
+// A PNG file with the chunks given before and after its picture data, which
+// is one black row: what it says of its size is not checked against it.
+QByteArray Png(quint32 w, quint32 h, const QByteArrayList& before,
+               const QByteArrayList& after = {}) {
+  QByteArray file = kSignature + Header(w, h) + before.join();
+  file += Chunk("IDAT", Zlib(QByteArray(1 + 3 * 4, '\0')));
+  return file + after.join() + Chunk("IEND", {});
+}
+
+// The texts of a Mandelbrot picture, with one value replaced.
+QByteArrayList ViewTexts(const QByteArray& key = {}, const QByteArray& value = {}) {
+  QByteArrayList texts;
+  for (const auto& [k, v] : {std::pair<QByteArray, QByteArray>{"Picture", "Mandelbrot"},
+                             {"Centre", "0x1p-1,0x0p+0"},
+                             {"PixelsPerUnit", "0xc.8p+3"},
+                             {"IterationLimit", "50"},
+                             {"ColourOrder", "1"}})
+    texts << Text(k, k == key ? value : v);
+  return texts;
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
+}
+
+QByteArrayList Pairs(const TextChunks& texts) {
+  QByteArrayList list;
+  for (const auto& [k, v] : texts)
+    list << QByteArray::fromStdString(k) << QByteArray::fromStdString(v);
+  return list;
+}
+
+mode_t Kind(const QString& path) {
+  struct stat st;
+  return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Makes a thing of the kind at path; false when this machine does not let us.
+bool Make(const QString& kind, const QString& path, const QString& folder) {
+  const QByteArray name = QFile::encodeName(path);
+  if (kind == "character device")  // the numbers of a null device: nothing reaches anything
+    return mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (kind == "FIFO") return mkfifo(name.constData(), 0666) == 0;
+  if (kind == "directory") return QDir().mkdir(path);
+  if (kind == "link to a file")
+    return Write(folder + "/real.png", "an older picture") &&
+           symlink("real.png", name.constData()) == 0;
+  if (kind == "dangling link") return symlink("nothing.png", name.constData()) == 0;
+  return false;
+}
+
+// The thing is as it was made.
+void CheckUntouched(const QString& kind, const QString& path, const QString& folder) {
+  if (kind == "character device") QCOMPARE(Kind(path), mode_t(S_IFCHR));
+  if (kind == "FIFO") QCOMPARE(Kind(path), mode_t(S_IFIFO));
+  if (kind == "directory") {
+    QCOMPARE(Kind(path), mode_t(S_IFDIR));
+    QCOMPARE(Entries(path), QStringList());
+  }
+  if (kind == "link to a file" || kind == "dangling link") {
+    QCOMPARE(Kind(path), mode_t(S_IFLNK));
+    QCOMPARE(QFileInfo(path).symLinkTarget(),
+             QDir(folder).filePath(kind == "dangling link" ? "nothing.png" : "real.png"));
+  }
+}
+
+void TargetRows() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");  // empty: written
+  QTest::newRow("character device") << "character device"
+                                    << "it is a character device, not a regular file";
+  QTest::newRow("FIFO") << "FIFO"
+                        << "it is a FIFO, not a regular file";
+  QTest::newRow("directory") << "directory"
+                             << "it is a directory";
+  QTest::newRow("dangling link") << "dangling link"
+                                 << "it is a symbolic link to nothing";
+  QTest::newRow("link to a file") << "link to a file"
+                                  << "";
+}
+
+// The program started with no display, in folder.
+void Start(QProcess& p, const QString& folder, const QStringList& arguments) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    env.remove(QLatin1String(name));
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(folder);
+  p.start(KD_BINARY, arguments);
+}
+
+}  // namespace
+
+class TestFiles : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+ private slots:
+  void cleanup() {
+    for (const QString& name : Entries(dir.path())) {
+      const QString path = Path(name);
+      if (Kind(path) == S_IFDIR) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(path).removeRecursively();
+      } else {
+        QFile::remove(path);
+      }
+    }
+  }
+
+  // Every text as the file holds it, in its order, whatever its kind.
+  void readsTexts_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArrayList>("texts");  // key, value, key, value...
+    QTest::addColumn<QSize>("declared");
+    QTest::newRow("none") << Png(400, 320, {}) << QByteArrayList() << QSize(400, 320);
+    QTest::newRow("plain") << Png(400, 320, {Text("Picture", "Julia"), Text("Software", "x")})
+                           << QByteArrayList{"Picture", "Julia", "Software", "x"}
+                           << QSize(400, 320);
+    QTest::newRow("compressed") << Png(400, 320, {ZText("Centre", "0x1p-1,0x0p+0")})
+                                << QByteArrayList{"Centre", "0x1p-1,0x0p+0"} << QSize(400, 320);
+    QTest::newRow("international")
+        << Png(400, 320, {IText("A", "plain", false), IText("B", "packed", true)})
+        << QByteArrayList{"A", "plain", "B", "packed"} << QSize(400, 320);
+    QTest::newRow("after the picture data")
+        << Png(400, 320, {Text("A", "1")}, {Text("B", "2")}) << QByteArrayList{"A", "1", "B", "2"}
+        << QSize(400, 320);
+    QTest::newRow("kept as they are")
+        << Png(400, 320,
+               {Text("A", " 40"), Text("B", "0.5,0\n"),
+                IText("C",
+                      "\xEF\xBB\xBF"
+                      "1",
+                      false),
+                Text("D", QByteArray("25\0 0", 5)), ZText("E", QByteArray("\t1\0", 3))})
+        << QByteArrayList{"A",
+                          " 40",
+                          "B",
+                          "0.5,0\n",
+                          "C",
+                          "\xEF\xBB\xBF"
+                          "1",
+                          "D",
+                          QByteArray("25\0 0", 5),
+                          "E",
+                          QByteArray("\t1\0", 3)}
+        << QSize(400, 320);
+    QTest::newRow("a key twice")
+        << Png(400, 320, {Text("IterationLimit", "50"), Text("IterationLimit", "60")})
+        << QByteArrayList{"IterationLimit", "50", "IterationLimit", "60"} << QSize(400, 320);
+    QByteArrayList thousand, pairs;
+    for (int i = 0; i < 1000; ++i) {
+      thousand << Text("K" + QByteArray::number(i), QByteArray::number(i));
+      pairs << "K" + QByteArray::number(i) << QByteArray::number(i);
+    }
+    QTest::newRow("1000 texts") << Png(1, 1, thousand) << pairs << QSize(1, 1);
+    QTest::newRow("a lying size") << Png(40000, 40000, {Text("A", "1")}) << QByteArrayList{"A", "1"}
+                                  << QSize(40000, 40000);
+  }
+  void readsTexts() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArrayList, texts);
+    QVERIFY(Write(Path("f.png"), file));
+    TextChunks read;
+    QSize size;
+    QString error;
+    QVERIFY2(ReadPng(Path("f.png"), read, size, error), qPrintable(error));
+    QCOMPARE(Pairs(read), texts);
+    QFETCH(QSize, declared);
+    QCOMPARE(size, declared);
+  }
+
+  // Bytes that are no whole PNG file: one reason, nothing read.
+  void refusesDamaged_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+    const QByteArray good = Png(400, 320, ViewTexts());
+    QTest::newRow("text") << QByteArray("some notes\n") << "not a PNG file";
+    QTest::newRow("empty") << QByteArray() << "not a PNG file";
+    QTest::newRow("signature alone") << kSignature << "it is a damaged PNG file: it ends early";
+    QByteArray badCrc = good;
+    badCrc[29] = char(badCrc[29] ^ 1);  // the header's check value
+    QTest::newRow("header's check")
+        << badCrc << "it is a damaged PNG file: its IHDR chunk fails its check";
+    QByteArray badText = good;
+    badText[33 + 8 + 2] = 'X';  // inside the first text
+    QTest::newRow("a text's check")
+        << badText << "it is a damaged PNG file: its tEXt chunk fails its check";
+    QTest::newRow("cut in the picture data")
+        << good.left(good.size() - 16) << "it is a damaged PNG file: it ends early";
+    QTest::newRow("no end chunk") << good.left(good.size() - 12)
+                                  << "it is a damaged PNG file: it ends early";
+    QTest::newRow("cut in a check value")
+        << good.left(good.size() - 2) << "it is a damaged PNG file: it ends early";
+    QTest::newRow("text before the header")
+        << kSignature + Text("A", "1") + Header(4, 4) + Chunk("IEND", {})
+        << "it is a damaged PNG file: it does not begin with its header";
+    QTest::newRow("header too short")
+        << kSignature + Chunk("IHDR", Be32(4) + Be32(4) + QByteArray("\x08\x02\x00\x00", 4))
+        << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("zero width") << kSignature + Header(0, 4) + Chunk("IEND", {})
+                                << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("width beyond the format")
+        << kSignature + Header(0x80000000u, 4) + Chunk("IEND", {})
+        << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("two headers") << kSignature + Header(4, 4) + Header(4, 4) + Chunk("IEND", {})
+                                 << "it is a damaged PNG file: it has two headers";
+    QTest::newRow("chunk length beyond the format")
+        << kSignature + Header(4, 4) + Be32(0x80000000u) + "IDAT"
+        << "it is a damaged PNG file: a chunk's header is not valid";
+    QTest::newRow("chunk type not letters")
+        << kSignature + Header(4, 4) + Chunk("ID4T", "x")
+        << "it is a damaged PNG file: a chunk's header is not valid";
+    QTest::newRow("text without keyword")
+        << Png(4, 4, {Chunk("tEXt", Nul() + "1")})
+        << "it is a damaged PNG file: a text has no valid keyword";
+    QTest::newRow("text without NUL") << Png(4, 4, {Chunk("tEXt", "Picture")})
+                                      << "it is a damaged PNG file: a text has no valid keyword";
+    QTest::newRow("compressed text broken")
+        << Png(4, 4, {Chunk("zTXt", "A" + Nul() + Nul() + "not zlib")})
+        << "it is a damaged PNG file: a compressed text does not inflate";
+    QTest::newRow("compressed text cut")
+        << Png(4, 4, {Chunk("zTXt", "A" + Nul() + Nul() + Zlib(QByteArray(100, 'x')).chopped(3))})
+        << "it is a damaged PNG file: a compressed text does not inflate";
+    QTest::newRow("international text cut")
+        << Png(4, 4, {Chunk("iTXt", "A" + Nul() + '\0')})
+        << "it is a damaged PNG file: an international text is not valid";
+    QByteArrayList many;
+    for (int i = 0; i < 1001; ++i)
+      many << Text("K", "1");
+    QTest::newRow("1001 texts") << Png(4, 4, many) << "it holds more than 1000 texts";
+    // 2 MiB of one letter packs into a few kilobytes.
+    QTest::newRow("a text inflating past the bound")
+        << Png(4, 4, {ZText("A", QByteArray(2 << 20, 'a'))})
+        << "its texts hold more than 1048576 bytes";
+    QByteArrayList large;
+    for (int i = 0; i < 5; ++i)
+      large << ZText("A", QByteArray(250000, 'a'));
+    QTest::newRow("texts together past the bound")
+        << Png(4, 4, large) << "its texts hold more than 1048576 bytes";
+  }
+  void refusesDamaged() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    QVERIFY(Write(Path("f.png"), file));
+    TextChunks read{{"left", "over"}};
+    QSize size;
+    QString error;
+    QVERIFY(!ReadPng(Path("f.png"), read, size, error));
+    QCOMPARE(error, reason);
+    QVERIFY(read.empty());
+  }
+
+  // --from a file that lies or is no file: exit 1, one line, no output, and
+  // nothing from libpng. The program, as a shell starts it.
+  void fromFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("more");  // arguments
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");  // after "kiviosa-dodidu render: "
+    QTest::newRow("40000 x 40000") << "40000x40000" << QStringList() << 1
+                                   << "'from.png' is 40000x40000 pixels, more than 16384 a "
+                                      "side: give --size";
+    QTest::newRow("16385 x 1") << "16385x1" << QStringList() << 1
+                               << "'from.png' is 16385x1 pixels, more than 16384 a side: give "
+                                  "--size";
+    QTest::newRow("40000 x 40000 at a size given")
+        << "40000x40000" << QStringList{"--size", "8x8"} << 0 << "";
+    QTest::newRow("FIFO") << "FIFO" << QStringList() << 1
+                          << "cannot read 'from.png': it is a FIFO, not a regular file";
+    QTest::newRow("character device")
+        << "character device" << QStringList() << 1
+        << "cannot read 'from.png': it is a character device, not a regular file";
+    QTest::newRow("directory") << "directory" << QStringList() << 1
+                               << "cannot read 'from.png': it is a directory";
+    QTest::newRow("missing") << "missing" << QStringList() << 1
+                             << "cannot read 'from.png': No such file or directory";
+    QTest::newRow("unreadable") << "unreadable" << QStringList() << 1
+                                << "cannot read 'from.png': Permission denied";
+    QTest::newRow("header's check")
+        << "damaged" << QStringList() << 1
+        << "cannot read 'from.png': it is a damaged PNG file: its IHDR chunk fails its check";
+    QTest::newRow("truncated") << "truncated" << QStringList() << 1
+                               << "cannot read 'from.png': it is a damaged PNG file: it ends early";
+    QTest::newRow("a key twice") << "twice" << QStringList() << 1
+                                 << "'from.png' gives no view: its text IterationLimit is found "
+                                    "twice";
+  }
+  void fromFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, more);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString from = Path("from.png");
+    QByteArray good = Png(400, 320, ViewTexts());
+    if (kind == "40000x40000") QVERIFY(Write(from, Png(40000, 40000, ViewTexts())));
+    if (kind == "16385x1") QVERIFY(Write(from, Png(16385, 1, ViewTexts())));
+    if (kind == "FIFO" || kind == "character device" || kind == "directory")
+      if (!Make(kind, from, dir.path())) QSKIP("this machine makes no such file here");
+    if (kind == "unreadable") {
+      if (geteuid() == 0) QSKIP("a root user reads any file");
+      QVERIFY(Write(from, good));
+      QFile::setPermissions(from, QFileDevice::WriteOwner);
+    }
+    if (kind == "damaged") QVERIFY(Write(from, good.left(29) + char(good[29] ^ 1) + good.mid(30)));
+    if (kind == "truncated") QVERIFY(Write(from, good.left(good.size() / 2)));
+    if (kind == "twice")
+      QVERIFY(Write(from, Png(4, 4, ViewTexts() << Text("IterationLimit", "9"))));
+    const QStringList before = Entries(dir.path());
+
+    QProcess p;
+    Start(p, dir.path(), QStringList{"render", "--from", "from.png", "-o", "out.png"} + more);
+    if (!p.waitForFinished(120000)) {
+      // Blocked on the FIFO: a writer lets it go, so that the suite goes on.
+      const int writer = open(QFile::encodeName(from).constData(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+      p.kill();
+      p.waitForFinished();
+      QFAIL("the command did not end");
+    }
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), status);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (status == 0) {
+      QCOMPARE(err, QString());
+      QCOMPARE(QImage(Path("out.png")).size(), QSize(8, 8));
+      return;
+    }
+    QCOMPARE(err, "kiviosa-dodidu render: " + message + "\n");
+    QCOMPARE(Entries(dir.path()), before);
+  }
+
+  // The window's own argument: what is no regular file is told on the
+  // terminal, before any display is opened.
+  void windowArgument_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "FIFO"
+                          << "it is a FIFO, not a regular file";
+    QTest::newRow("directory") << "directory"
+                               << "it is a directory";
+    QTest::newRow("missing") << "missing"
+                             << "No such file or directory";
+  }
+  void windowArgument() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind != "missing" && !Make(kind, Path("p.png"), dir.path()))
+      QSKIP("this machine makes no such file here");
+    QProcess p;
+    Start(p, dir.path(), {"p.png"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             "kiviosa-dodidu: cannot read 'p.png': " + reason + "\n");
+  }
+
+  // -o at a thing that is no regular file: refused, nothing replaced; a link
+  // to a file writes the file and keeps the link.
+  void commandTargets_data() { TargetRows(); }
+  void commandTargets() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString target = Path("target.png");
+    if (!Make(kind, target, dir.path())) QSKIP("this machine makes no such file here");
+    const QStringList before = Entries(dir.path());
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const std::atomic<bool> stop{false};
+    const int status = RunRender({"--size", "4x4", "-o", target}, o, e, stop, false);
+    CheckUntouched(kind, target, dir.path());
+    QCOMPARE(Entries(dir.path()), before);  // no temporary file left either
+    if (reason.isEmpty()) {
+      QCOMPARE(status, kExitDone);
+      QCOMPARE(err, QString());
+      QCOMPARE(QImage(Path("real.png")).size(), QSize(4, 4));
+    } else {
+      QCOMPARE(status, kExitFailed);
+      QCOMPARE(err, "kiviosa-dodidu render: cannot write '" + target + "': " + reason + "\n");
+      if (kind == "link to a file")
+        QCOMPARE(Contents(Path("real.png")), QByteArray("an older picture"));
+    }
+  }
+
+  // The same for Ctrl+S, after the dialog's "Evet": the error box.
+  void saveTargets_data() { TargetRows(); }
+  void saveTargets() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString target = Path("target.png");
+    if (!Make(kind, target, dir.path())) QSKIP("this machine makes no such file here");
+    const QStringList before = Entries(dir.path());
+    TMainForm* f = StartMainForm();
+    QStringList boxes;
+    Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
+    Application->SaveDialog = [&](const QString&) { return target; };
+    QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+    const QImage shown = f->Image->Picture().convertToFormat(QImage::Format_RGB32);
+    Application->SaveDialog = nullptr;
+    StopMainForm();
+    CheckUntouched(kind, target, dir.path());
+    QCOMPARE(Entries(dir.path()), before);
+    if (reason.isEmpty()) {
+      QCOMPARE(boxes, QStringList());
+      QCOMPARE(QImage(Path("real.png")).convertToFormat(QImage::Format_RGB32), shown);
+    } else {
+      QCOMPARE(boxes,
+               QStringList{"Kiviosa dodidu|\"" + target + "\" kaydedilemedi: " + reason + "."});
+    }
+  }
+
+  // Opening (Ctrl+O, a drop, the argument) what is no picture file: the box,
+  // without blocking on a FIFO.
+  void openRefuses_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "FIFO"
+                          << "it is a FIFO, not a regular file";
+    QTest::newRow("character device") << "character device"
+                                      << "it is a character device, not a regular file";
+    QTest::newRow("directory") << "directory"
+                               << "it is a directory";
+    QTest::newRow("damaged") << "damaged"
+                             << "it is a damaged PNG file: it ends early";
+  }
+  void openRefuses() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = Path("open.png");
+    if (kind == "damaged")
+      QVERIFY(Write(path, Png(400, 320, ViewTexts()).chopped(12)));
+    else if (!Make(kind, path, dir.path()))
+      QSKIP("this machine makes no such file here");
+    TMainForm* f = StartMainForm();
+    QStringList boxes;
+    Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
+    Application->OpenDialog = [&](const QString&) { return path; };
+    const QString view = ViewState();
+    QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+    Application->OpenDialog = nullptr;
+    const QString after = ViewState();
+    StopMainForm();
+    QCOMPARE(boxes, QStringList{"Kiviosa dodidu|\"" + path + "\" açılamadı: " + reason + "."});
+    QCOMPARE(after, view);
+  }
+
+  // A stop while the file is encoded, seen between rows and before the
+  // rename: nothing written, the old file kept.
+  void stopWhileEncoding_data() {
+    QTest::addColumn<int>("at");  // the rows encoded when the stop comes; 0: none
+    QTest::newRow("first row") << 1;
+    QTest::newRow("middle") << 17;
+    QTest::newRow("last row, before the rename") << 32;
+    QTest::newRow("no stop") << 0;
+  }
+  void stopWhileEncoding() {
+    QFETCH(int, at);
+    const QByteArray old = "an older picture";
+    QVERIFY(Write(Path("out.png"), old));
+    std::atomic<bool> stop{false};
+    int rows = 0;
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int status =
+        RunRender({"--size", "8x32", "-o", Path("out.png")}, o, e, stop, false, [&](int done) {
+          rows = done;
+          if (done == at) stop = true;
+        });
+    QCOMPARE(Entries(dir.path()), QStringList{"out.png"});
+    if (at == 0) {
+      QCOMPARE(status, kExitDone);
+      QCOMPARE(rows, 32);
+      QCOMPARE(QImage(Path("out.png")).size(), QSize(8, 32));
+      return;
+    }
+    QCOMPARE(status, kExitStopped);
+    QCOMPARE(rows, at);  // not a row more
+    QCOMPARE(err, QStringLiteral("kiviosa-dodidu render: stopped; nothing written\n"));
+    QCOMPARE(Contents(Path("out.png")), old);
+  }
+
+  // A file size limit: the write fails with its reason, and no signal ends
+  // the program.
+  void fileSizeLimit() {
+    QProcess p;
+    p.setChildProcessModifier([] {
+      rlimit small{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &small);
+    });
+    Start(p, dir.path(), {"render", "--size", "400x320", "-o", "out.png"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(p.readAllStandardError(),
+             QByteArray("kiviosa-dodidu render: cannot write 'out.png': File too large\n"));
+    QCOMPARE(Entries(dir.path()), QStringList());
+  }
+
+  // One grammar: a text the command line takes, a file's chunk takes, with
+  // the same value; one refused is refused by both.
+  void commandLineGrammar_data() { ViewTextRows(); }
+  void commandLineGrammar() {
+    QFETCH(QString, option);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const std::atomic<bool> stop{false};
+    const int status =
+        RunRender({"--size", "1x1", option, text, "-o", Path("out.png")}, o, e, stop, false);
+    if (written.isEmpty()) {
+      QCOMPARE(status, kExitBadArguments);
+      QVERIFY2(err.startsWith("kiviosa-dodidu render: " + option + ": "), qPrintable(err));
+      return;
+    }
+    QCOMPARE(status, kExitDone);
+    TextChunks texts;
+    QSize size;
+    QString error;
+    QVERIFY(ReadPng(Path("out.png"), texts, size, error));
+    const QByteArrayList pairs = Pairs(texts);
+    QCOMPARE(pairs.value(pairs.indexOf(key.toLatin1()) + 1), written.toLatin1());
+  }
+  void fileGrammar_data() { ViewTextRows(); }
+  void fileGrammar() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QVERIFY(Write(Path("f.png"), Png(4, 4, ViewTexts(key.toLatin1(), text.toUtf8()))));
+    TextChunks texts;
+    QSize size;
+    QString error;
+    QVERIFY(ReadPng(Path("f.png"), texts, size, error));
+    std::string reason;
+    const auto read = ReadPicture(texts, PictureSettings{}, &reason);
+    if (written.isEmpty()) {
+      QVERIFY(!read);
+      QVERIFY2(reason.find("missing or") != std::string::npos, reason.c_str());
+      return;
+    }
+    QVERIFY2(read, reason.c_str());
+    const QByteArrayList pairs = Pairs(DescribePicture(*read));
+    QCOMPARE(pairs.value(pairs.indexOf(key.toLatin1()) + 1), written.toLatin1());
+  }
+
+  // A key the program reads, found twice: which one is meant is not known.
+  void keyFoundTwice_data() {
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    for (const char* key : {"Picture", "Centre", "PixelsPerUnit", "IterationLimit", "ColourOrder"})
+      QTest::newRow(key) << QByteArray(key) << QByteArray();  // the same value again
+    QTest::newRow("TotalZoom") << QByteArray("TotalZoom") << QByteArray("0x1p+0");
+    QTest::newRow("ViewPixelsPerUnit") << QByteArray("ViewPixelsPerUnit") << QByteArray("0x1p+0");
+  }
+  void keyFoundTwice() {
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    QByteArrayList texts = ViewTexts();
+    for (const QByteArray& chunk : QByteArrayList(texts))
+      if (chunk.mid(8).startsWith(key + '\0')) texts << chunk;
+    if (!value.isEmpty()) texts << Text(key, value) << Text(key, value);
+    QVERIFY(Write(Path("f.png"), Png(4, 4, texts)));
+    TextChunks read;
+    QSize size;
+    QString error;
+    QVERIFY(ReadPng(Path("f.png"), read, size, error));
+    const std::string expected = "its text " + key.toStdString() + " is found twice";
+    std::string reason;
+    if (key == "TotalZoom") {
+      QVERIFY(!ReadTotalZoom(read, &reason));
+    } else if (key == "ViewPixelsPerUnit") {
+      QVERIFY(!ReadViewScale(read, &reason));
+    } else {
+      QVERIFY(!ReadPicture(read, PictureSettings{}, &reason));
+    }
+    QCOMPARE(reason, expected);
+  }
+};
+
+KD_TEST_MAIN(TestFiles)
+#include "test_files.moc"
