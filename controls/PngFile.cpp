@@ -173,7 +173,6 @@ QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& 
     std::swap(row, above);
     if (progress.rowsDone) progress.rowsDone(y + 1);
   }
-  if (progress.stop && progress.stop->load(std::memory_order_relaxed)) return kPngStopped;
   if (!pump(Z_FINISH)) return w.Error();
   w.Chunk("IEND", nullptr, 0);
   return w.Error();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Mutation check of the arithmetic: makes one small change to the formulas at a
-time in a copy of the tree, builds it, runs the suites and reports whether any
-test failed. A change no test notices is either equivalent (say why) or a
+"""Mutation check of the arithmetic and of the files' guards: makes one small
+change at a time in a copy of the tree, builds it, runs the suites and reports
+whether any test failed. A change no test notices is either equivalent (say why) or a
 blind spot of the suite.
 
   scripts/mutate.py [--work DIR] [--only NAME ...] [--list]
@@ -86,6 +86,20 @@ MUTATIONS = [
     ("pair-empty-slot-stale", "render/Orbits.cpp", "pair.zr[k] = pair.zr[other], pair.zi[k] = pair.zi[other], pair.ci[k] = pair.ci[other];", "(void)other;", "equivalent: an empty slot only ends runs early"),
     ("preview-limit", "render/Iteration.h", "kPreviewLimit = 16;", "kPreviewLimit = 15;", ""),
     ("detail-limit", "render/Iteration.h", "kDetailLimit = 32;", "kDetailLimit = 31;", ""),
+    # Files: what is refused, bounded and stopped.
+    ("file-target-unchecked", "controls/PictureFile.cpp", "  if (QString why = TargetReason(file.fileName()); !why.isEmpty()) return why;\n", "", ""),
+    ("file-dangling-followed", "controls/PictureFile.cpp", "    return QStringLiteral(\"it is a symbolic link to nothing\");", "    return {};", ""),
+    ("file-stop-before-rename", "controls/PictureFile.cpp", "if (why.isEmpty() && progress.stop && progress.stop->load())", "if (false)", ""),
+    ("file-stop-between-rows", "controls/PngFile.cpp", "    if (progress.stop && progress.stop->load(std::memory_order_relaxed)) return kPngStopped;\n    rows(y, row.data());", "    rows(y, row.data());", ""),
+    ("file-read-opens-anything", "controls/PictureFile.cpp", "  if (!S_ISREG(st.st_mode)) {\n    error = KindReason(st.st_mode);\n    return Descriptor(-1);\n  }\n", "", "equivalent in what is seen: the kind is looked at again once open; only opening a device that acts when opened (a tape rewinds) tells, and the tests make only null devices"),
+    ("file-read-blocks", "controls/PictureFile.cpp", "O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC", "O_RDONLY | O_NOCTTY | O_CLOEXEC", "equivalent while the kind is looked at first: only a swap in between would block"),
+    ("file-size-unbounded", "app/RenderCommand.cpp", "if (!parser.isSet(size) && (fileSize.width() > kMaxSide", "if (false && (fileSize.width() > kMaxSide", ""),
+    ("file-fsize-signal", "app/RenderCommand.cpp", "  signal(SIGXFSZ, SIG_IGN);\n", "", ""),
+    ("file-crc-unchecked", "controls/PngFile.cpp", "if (Get32(stored) != std::uint32_t(crc))", "if (false)", ""),
+    ("file-text-count", "controls/PngFile.cpp", "texts.size() == kPngMaxTexts", "texts.size() == kPngMaxTexts + 1", ""),
+    ("file-key-twice", "render/PictureText.cpp", "  if (found < 2) return std::nullopt;", "  if (found < 3) return std::nullopt;", ""),
+    ("file-option-twice", "app/RenderCommand.cpp", "    if (parser.values(*o).size() > 1)", "    if (parser.values(*o).size() > 2)", ""),
+    ("file-size-dollar", "app/RenderCommand.cpp", "QRegularExpression::anchoredPattern(QStringLiteral(\"([0-9]{1,5})x([0-9]{1,5})\"))", "QStringLiteral(\"^([0-9]{1,5})x([0-9]{1,5})$\")", ""),
 ]
 
 
@@ -108,8 +122,10 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     src, build = os.path.join(args.work, "src"), os.path.join(args.work, "build")
     os.makedirs(args.work, exist_ok=True)
-    subprocess.run(["rsync", "-a", "--delete", "--exclude", "build", "--exclude", ".git",
-                    root + "/", src + "/"], check=True)
+    # By content and without the source's times: a file restored after a
+    # mutation of an earlier run must look newer than its object to make.
+    subprocess.run(["rsync", "-rlpD", "--checksum", "--delete", "--exclude", "build",
+                    "--exclude", ".git", root + "/", src + "/"], check=True)
     log = os.path.join(args.work, "log.txt")
     open(log, "w").close()
     jobs = str(os.cpu_count())

@@ -18,7 +18,7 @@ inline void ViewTextRows() {
   QTest::addColumn<QString>("key");      // in the file
   QTest::addColumn<QString>("text");     // given to both
   QTest::addColumn<QString>("written");  // what a file made from it then carries; empty: refused
-  const QString bom(QChar(0xFEFF));  // fromUtf8 would drop it
+  const QString bom(QChar(0xFEFF));      // fromUtf8 would drop it
   struct Kind {
     const char *name, *option, *key;
   };
