@@ -137,9 +137,10 @@ QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& 
     chunk.insert(chunk.end(), value.begin(), value.end());
     w.Chunk("tEXt", chunk.data(), chunk.size());
   }
+  if (!w.Error().isEmpty()) return w.Error();
 
-  // Level 2 and the filtered strategy: about libpng's at the same level, a
-  // third of the default level's time for a file a third larger.
+  // Level 2 and the filtered strategy, as Qt's writer used for these files:
+  // a third of the default level's time for a file a third larger.
   z_stream z = {};
   if (deflateInit2(&z, 2, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK)
     return QStringLiteral("the compressor cannot start");
@@ -152,16 +153,18 @@ QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& 
   std::vector<std::uint8_t> trial[5];
   for (auto& t : trial)
     t.resize(n);
-  auto pump = [&](int flush) {
+  // Empty, or why the compressed bytes did not all go out.
+  auto pump = [&](int flush) -> QString {
     int result;
     do {
       z.next_out = idat.data();
       z.avail_out = uInt(idat.size());
       result = deflate(&z, flush);
+      if (result == Z_STREAM_ERROR) return QStringLiteral("the compressor failed");
       const std::size_t produced = idat.size() - z.avail_out;
-      if (produced && !w.Chunk("IDAT", idat.data(), produced)) return false;
+      if (produced && !w.Chunk("IDAT", idat.data(), produced)) return w.Error();
     } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-    return true;
+    return {};
   };
   for (int y = 0; y < height; ++y) {
     if (progress.stop && progress.stop->load(std::memory_order_relaxed)) return kPngStopped;
@@ -169,11 +172,11 @@ QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& 
     FilterRow(row.data(), above.data(), n, trial, filtered);
     z.next_in = filtered.data();
     z.avail_in = uInt(filtered.size());
-    if (!pump(Z_NO_FLUSH)) return w.Error();
+    if (QString why = pump(Z_NO_FLUSH); !why.isEmpty()) return why;
     std::swap(row, above);
     if (progress.rowsDone) progress.rowsDone(y + 1);
   }
-  if (!pump(Z_FINISH)) return w.Error();
+  if (QString why = pump(Z_FINISH); !why.isEmpty()) return why;
   w.Chunk("IEND", nullptr, 0);
   return w.Error();
 }

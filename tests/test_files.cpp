@@ -255,6 +255,36 @@ class TestFiles : public QObject {
     QCOMPARE(size, declared);
   }
 
+  // What the encoder writes, Qt's own reader gives back pixel for pixel,
+  // whichever filter each row takes.
+  void encoderRoundTrip_data() {
+    QTest::addColumn<QImage>("image");
+    auto image = [](int w, int h, const std::function<QRgb(int, int)>& pixel) {
+      QImage i(w, h, QImage::Format_RGB32);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          i.setPixel(x, y, pixel(x, y));
+      return i;
+    };
+    QTest::newRow("one pixel") << image(1, 1, [](int, int) { return qRgb(1, 2, 3); });
+    QTest::newRow("flat") << image(7, 5, [](int, int) { return qRgb(255, 0, 128); });
+    QTest::newRow("gradients") << image(300, 20, [](int x, int y) {
+      return qRgb(x & 255, (x + 3 * y) & 255, (255 - y * 9) & 255);
+    });
+    quint32 seed = 12345;  // a fixed noise, so every row is coded differently
+    QTest::newRow("noise") << image(64, 64, [&](int, int) {
+      seed = seed * 1103515245u + 12345u;
+      return QRgb(0xFF000000u | (seed >> 8));
+    });
+    QTest::newRow("one column") << image(1, 300,
+                                         [](int, int y) { return qRgb(y, 255 - y, y / 2); });
+  }
+  void encoderRoundTrip() {
+    QFETCH(QImage, image);
+    QCOMPARE(WritePng(image, {{"Software", "x"}}, Path("e.png")), QString());
+    QCOMPARE(QImage(Path("e.png")).convertToFormat(QImage::Format_RGB32), image);
+  }
+
   // Bytes that are no whole PNG file: one reason, nothing read.
   void refusesDamaged_data() {
     QTest::addColumn<QByteArray>("file");
