@@ -99,7 +99,7 @@ MUTATIONS = [
     ("file-text-count", "controls/PngFile.cpp", "texts.size() == kPngMaxTexts", "texts.size() == kPngMaxTexts + 1", ""),
     ("file-key-twice", "render/PictureText.cpp", "  if (found < 2) return std::nullopt;", "  if (found < 3) return std::nullopt;", ""),
     ("file-option-twice", "app/RenderCommand.cpp", "    if (parser.values(*o).size() > 1)", "    if (parser.values(*o).size() > 2)", ""),
-    ("png-paeth-ties", "controls/PngFile.cpp", "(pa <= pb && pa <= pc) ? a[i]", "(pa < pb && pa <= pc) ? a[i]", ""),
+    ("png-paeth-ties", "controls/PngFile.cpp", "(pa <= pb && pa <= pc) ? a[i]", "(pa < pb && pa <= pc) ? a[i]", "equivalent: pa == pb with a != b means c is halfway, so pc is 0 and c is taken either way"),
     ("png-average-rounding", "controls/PngFile.cpp", "x[i] - ((a[i] + b[i]) >> 1)", "x[i] - ((a[i] + b[i] + 1) >> 1)", ""),
     ("png-first-pixel-up", "controls/PngFile.cpp", "f[3][i] = std::uint8_t(x[i] - (b[i] >> 1));", "f[3][i] = std::uint8_t(x[i] - b[i]);", ""),
     ("file-size-dollar", "app/RenderCommand.cpp", "QRegularExpression::anchoredPattern(QStringLiteral(\"([0-9]{1,5})x([0-9]{1,5})\"))", "QStringLiteral(\"^([0-9]{1,5})x([0-9]{1,5})$\")", ""),
