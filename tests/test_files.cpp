@@ -366,111 +366,6 @@ class TestFiles : public QObject {
     QVERIFY(read.empty());
   }
 
-  // --from a file that lies or is no file: exit 1, one line, no output, and
-  // nothing from libpng. The program, as a shell starts it.
-  void fromFiles_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QStringList>("more");  // arguments
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("message");  // after "kiviosa-dodidu render: "
-    QTest::newRow("40000 x 40000") << "40000x40000" << QStringList() << 1
-                                   << "'from.png' is 40000x40000 pixels, more than 16384 a "
-                                      "side: give --size";
-    QTest::newRow("16385 x 1") << "16385x1" << QStringList() << 1
-                               << "'from.png' is 16385x1 pixels, more than 16384 a side: give "
-                                  "--size";
-    QTest::newRow("40000 x 40000 at a size given")
-        << "40000x40000" << QStringList{"--size", "8x8"} << 0 << "";
-    QTest::newRow("FIFO") << "FIFO" << QStringList() << 1
-                          << "cannot read 'from.png': it is a FIFO, not a regular file";
-    QTest::newRow("character device")
-        << "character device" << QStringList() << 1
-        << "cannot read 'from.png': it is a character device, not a regular file";
-    QTest::newRow("directory") << "directory" << QStringList() << 1
-                               << "cannot read 'from.png': it is a directory";
-    QTest::newRow("missing") << "missing" << QStringList() << 1
-                             << "cannot read 'from.png': No such file or directory";
-    QTest::newRow("unreadable") << "unreadable" << QStringList() << 1
-                                << "cannot read 'from.png': Permission denied";
-    QTest::newRow("header's check")
-        << "damaged" << QStringList() << 1
-        << "cannot read 'from.png': it is a damaged PNG file: its IHDR chunk fails its check";
-    QTest::newRow("truncated") << "truncated" << QStringList() << 1
-                               << "cannot read 'from.png': it is a damaged PNG file: it ends early";
-    QTest::newRow("a key twice") << "twice" << QStringList() << 1
-                                 << "'from.png' gives no view: its text IterationLimit is found "
-                                    "twice";
-  }
-  void fromFiles() {
-    QFETCH(QString, kind);
-    QFETCH(QStringList, more);
-    QFETCH(int, status);
-    QFETCH(QString, message);
-    const QString from = Path("from.png");
-    QByteArray good = Png(400, 320, ViewTexts());
-    if (kind == "40000x40000") QVERIFY(Write(from, Png(40000, 40000, ViewTexts())));
-    if (kind == "16385x1") QVERIFY(Write(from, Png(16385, 1, ViewTexts())));
-    if (kind == "FIFO" || kind == "character device" || kind == "directory")
-      if (!Make(kind, from, dir.path())) QSKIP("this machine makes no such file here");
-    if (kind == "unreadable") {
-      if (geteuid() == 0) QSKIP("a root user reads any file");
-      QVERIFY(Write(from, good));
-      QFile::setPermissions(from, QFileDevice::WriteOwner);
-    }
-    if (kind == "damaged") QVERIFY(Write(from, good.left(29) + char(good[29] ^ 1) + good.mid(30)));
-    if (kind == "truncated") QVERIFY(Write(from, good.left(good.size() / 2)));
-    if (kind == "twice")
-      QVERIFY(Write(from, Png(4, 4, ViewTexts() << Text("IterationLimit", "9"))));
-    const QStringList before = Entries(dir.path());
-
-    QProcess p;
-    Start(p, dir.path(), QStringList{"render", "--from", "from.png", "-o", "out.png"} + more);
-    if (!p.waitForFinished(120000)) {
-      // Blocked on the FIFO: a writer lets it go, so that the suite goes on.
-      const int writer = open(QFile::encodeName(from).constData(), O_WRONLY | O_NONBLOCK);
-      if (writer >= 0) close(writer);
-      p.kill();
-      p.waitForFinished();
-      QFAIL("the command did not end");
-    }
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), status);
-    QCOMPARE(p.readAllStandardOutput(), QByteArray());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (status == 0) {
-      QCOMPARE(err, QString());
-      QCOMPARE(QImage(Path("out.png")).size(), QSize(8, 8));
-      return;
-    }
-    QCOMPARE(err, "kiviosa-dodidu render: " + message + "\n");
-    QCOMPARE(Entries(dir.path()), before);
-  }
-
-  // The window's own argument: what is no regular file is told on the
-  // terminal, before any display is opened.
-  void windowArgument_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO") << "FIFO"
-                          << "it is a FIFO, not a regular file";
-    QTest::newRow("directory") << "directory"
-                               << "it is a directory";
-    QTest::newRow("missing") << "missing"
-                             << "No such file or directory";
-  }
-  void windowArgument() {
-    QFETCH(QString, kind);
-    QFETCH(QString, reason);
-    if (kind != "missing" && !Make(kind, Path("p.png"), dir.path()))
-      QSKIP("this machine makes no such file here");
-    QProcess p;
-    Start(p, dir.path(), {"p.png"});
-    QVERIFY(p.waitForFinished(120000));
-    QCOMPARE(p.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
-             "kiviosa-dodidu: cannot read 'p.png': " + reason + "\n");
-  }
-
   // -o at a thing that is no regular file: refused, nothing replaced; a link
   // to a file writes the file and keeps the link.
   void commandTargets_data() { TargetRows(); }
@@ -595,23 +490,6 @@ class TestFiles : public QObject {
     QCOMPARE(Contents(Path("out.png")), old);
   }
 
-  // A file size limit: the write fails with its reason, and no signal ends
-  // the program.
-  void fileSizeLimit() {
-    QProcess p;
-    p.setChildProcessModifier([] {
-      rlimit small{4096, 4096};
-      setrlimit(RLIMIT_FSIZE, &small);
-    });
-    Start(p, dir.path(), {"render", "--size", "400x320", "-o", "out.png"});
-    QVERIFY(p.waitForFinished(120000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 1);
-    QCOMPARE(p.readAllStandardError(),
-             QByteArray("kiviosa-dodidu render: cannot write 'out.png': File too large\n"));
-    QCOMPARE(Entries(dir.path()), QStringList());
-  }
-
   // One grammar: a text the command line takes, a file's chunk takes, with
   // the same value; one refused is refused by both.
   void commandLineGrammar_data() { ViewTextRows(); }
@@ -691,6 +569,131 @@ class TestFiles : public QObject {
       QVERIFY(!ReadPicture(read, PictureSettings{}, &reason));
     }
     QCOMPARE(reason, expected);
+  }
+
+  // The program as a shell starts it, last: QProcess starts its child as
+  // vfork does, sharing our memory until the exec, which ThreadSanitizer
+  // takes for a fork of ours, after which no thread may start here.
+  // --from a file that lies or is no file: exit 1, one line, no output, and
+  // nothing from libpng. The program, as a shell starts it.
+  void fromFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("more");  // arguments
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");  // after "kiviosa-dodidu render: "
+    QTest::newRow("40000 x 40000") << "40000x40000" << QStringList() << 1
+                                   << "'from.png' is 40000x40000 pixels, more than 16384 a "
+                                      "side: give --size";
+    QTest::newRow("16385 x 1") << "16385x1" << QStringList() << 1
+                               << "'from.png' is 16385x1 pixels, more than 16384 a side: give "
+                                  "--size";
+    QTest::newRow("40000 x 40000 at a size given")
+        << "40000x40000" << QStringList{"--size", "8x8"} << 0 << "";
+    QTest::newRow("FIFO") << "FIFO" << QStringList() << 1
+                          << "cannot read 'from.png': it is a FIFO, not a regular file";
+    QTest::newRow("character device")
+        << "character device" << QStringList() << 1
+        << "cannot read 'from.png': it is a character device, not a regular file";
+    QTest::newRow("directory") << "directory" << QStringList() << 1
+                               << "cannot read 'from.png': it is a directory";
+    QTest::newRow("missing") << "missing" << QStringList() << 1
+                             << "cannot read 'from.png': No such file or directory";
+    QTest::newRow("unreadable") << "unreadable" << QStringList() << 1
+                                << "cannot read 'from.png': Permission denied";
+    QTest::newRow("header's check")
+        << "damaged" << QStringList() << 1
+        << "cannot read 'from.png': it is a damaged PNG file: its IHDR chunk fails its check";
+    QTest::newRow("truncated") << "truncated" << QStringList() << 1
+                               << "cannot read 'from.png': it is a damaged PNG file: it ends early";
+    QTest::newRow("a key twice") << "twice" << QStringList() << 1
+                                 << "'from.png' gives no view: its text IterationLimit is found "
+                                    "twice";
+  }
+  void fromFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, more);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString from = Path("from.png");
+    QByteArray good = Png(400, 320, ViewTexts());
+    if (kind == "40000x40000") QVERIFY(Write(from, Png(40000, 40000, ViewTexts())));
+    if (kind == "16385x1") QVERIFY(Write(from, Png(16385, 1, ViewTexts())));
+    if (kind == "FIFO" || kind == "character device" || kind == "directory")
+      if (!Make(kind, from, dir.path())) QSKIP("this machine makes no such file here");
+    if (kind == "unreadable") {
+      if (geteuid() == 0) QSKIP("a root user reads any file");
+      QVERIFY(Write(from, good));
+      QFile::setPermissions(from, QFileDevice::WriteOwner);
+    }
+    if (kind == "damaged") QVERIFY(Write(from, good.left(29) + char(good[29] ^ 1) + good.mid(30)));
+    if (kind == "truncated") QVERIFY(Write(from, good.left(good.size() / 2)));
+    if (kind == "twice")
+      QVERIFY(Write(from, Png(4, 4, ViewTexts() << Text("IterationLimit", "9"))));
+    const QStringList before = Entries(dir.path());
+
+    QProcess p;
+    Start(p, dir.path(), QStringList{"render", "--from", "from.png", "-o", "out.png"} + more);
+    if (!p.waitForFinished(120000)) {
+      // Blocked on the FIFO: a writer lets it go, so that the suite goes on.
+      const int writer = open(QFile::encodeName(from).constData(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+      p.kill();
+      p.waitForFinished();
+      QFAIL("the command did not end");
+    }
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), status);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (status == 0) {
+      QCOMPARE(err, QString());
+      QCOMPARE(QImage(Path("out.png")).size(), QSize(8, 8));
+      return;
+    }
+    QCOMPARE(err, "kiviosa-dodidu render: " + message + "\n");
+    QCOMPARE(Entries(dir.path()), before);
+  }
+
+  // The window's own argument: what is no regular file is told on the
+  // terminal, before any display is opened.
+  void windowArgument_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "FIFO"
+                          << "it is a FIFO, not a regular file";
+    QTest::newRow("directory") << "directory"
+                               << "it is a directory";
+    QTest::newRow("missing") << "missing"
+                             << "No such file or directory";
+  }
+  void windowArgument() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind != "missing" && !Make(kind, Path("p.png"), dir.path()))
+      QSKIP("this machine makes no such file here");
+    QProcess p;
+    Start(p, dir.path(), {"p.png"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             "kiviosa-dodidu: cannot read 'p.png': " + reason + "\n");
+  }
+
+  // A file size limit: the write fails with its reason, and no signal ends
+  // the program.
+  void fileSizeLimit() {
+    QProcess p;
+    p.setChildProcessModifier([] {
+      rlimit small{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &small);
+    });
+    Start(p, dir.path(), {"render", "--size", "400x320", "-o", "out.png"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(p.readAllStandardError(),
+             QByteArray("kiviosa-dodidu render: cannot write 'out.png': File too large\n"));
+    QCOMPARE(Entries(dir.path()), QStringList());
   }
 };
 
