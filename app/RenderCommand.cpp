@@ -164,7 +164,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("FILE"));
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                   QStringLiteral("FILE"));
-  for (const auto* o : {&centre, &scale, &limit, &order, &size, &julia, &from, &output})
+  const QCommandLineOption* const all[] = {&centre, &scale, &limit, &order,
+                                           &size,   &julia, &from,  &output};
+  for (const auto* o : all)
     parser.addOption(*o);
   if (!parser.parse(QStringList{QStringLiteral("render")} + arguments)) {
     error = parser.errorText();
@@ -176,7 +178,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   };
   // Which of two values is meant is not known: refused, as in a pasted view
   // or a file's texts.
-  for (const auto* o : {&centre, &scale, &limit, &order, &size, &julia, &from, &output})
+  for (const auto* o : all)
     if (parser.values(*o).size() > 1)
       return bad(QStringLiteral("--%1 is given twice").arg(o->names().constLast()));
   if (!parser.positionalArguments().isEmpty())
@@ -345,14 +347,13 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
           if (bar) bar->Update(columns);
         });
     if (bar) bar->End();
-    if (!done || stop.load()) {
-      file.cancelWriting();
-      err << me << "stopped; nothing written\n" << Qt::flush;
-      return kExitStopped;
-    }
-    const QString why = WritePng(settings.width, settings.height, PixelRows(pixels, settings.width),
-                                 Texts(request), file, {&stop, rowsEncoded});
+    // Stopped while drawing, or while encoding, which looks at the same flag.
+    const QString why = done && !stop.load() ? WritePng(settings.width, settings.height,
+                                                        PixelRows(pixels, settings.width),
+                                                        Texts(request), file, {&stop, rowsEncoded})
+                                             : QString::fromLatin1(kPngStopped);
     if (why == QLatin1String(kPngStopped)) {
+      file.cancelWriting();
       err << me << "stopped; nothing written\n" << Qt::flush;
       return kExitStopped;
     }

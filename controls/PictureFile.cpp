@@ -71,12 +71,13 @@ Descriptor OpenForReading(const QString& path, QString& error) {
   }
   // And again once open, where nothing can block: it may have been swapped.
   Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (file.fd < 0) {
+  if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
     error = qt_error_string(errno);
-  } else if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    return Descriptor(-1);
+  }
+  if (!S_ISREG(st.st_mode)) {
     error = KindReason(st.st_mode);
-    ::close(file.fd);
-    file.fd = -1;
+    return Descriptor(-1);
   }
   return file;
 }

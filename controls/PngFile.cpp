@@ -262,13 +262,74 @@ bool IsLetter(std::uint8_t c) {
 
 }  // namespace
 
+namespace {
+
+QString Damaged(const char* why) {
+  return QStringLiteral("it is a damaged PNG file: %1").arg(QLatin1String(why));
+}
+
+QString TextsTooLong() {
+  return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
+}
+
+// The size an IHDR chunk's 13 bytes give: empty, or why they are no header.
+QString ReadHeader(const std::vector<std::uint8_t>& data, int& width, int& height) {
+  const std::uint32_t w = Get32(data.data()), h = Get32(data.data() + 4);
+  const int depth = data[8], colour = data[9];
+  const bool depthFits =
+      (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+      (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+      ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
+  if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu || !depthFits || data[10] != 0 ||
+      data[11] != 0 || data[12] > 1)
+    return Damaged("its header is not valid");
+  width = int(w), height = int(h);
+  return {};
+}
+
+// The key and value of a text chunk of the kind given (tEXt, zTXt or iTXt),
+// the value at most room bytes: empty, or why not.
+QString ReadText(const std::string& kind, const std::vector<std::uint8_t>& data, std::size_t room,
+                 std::string& key, std::string& value) {
+  // keyword NUL, then the text as its kind holds it.
+  const auto nul = std::find(data.begin(), data.end(), std::uint8_t(0));
+  if (nul == data.begin() || nul == data.end() || nul - data.begin() > 79)
+    return Damaged("a text has no valid keyword");
+  key.assign(data.begin(), nul);
+  std::size_t at = std::size_t(nul - data.begin()) + 1;
+  bool compressed = kind == "zTXt";
+  if (kind == "zTXt") {
+    if (at >= data.size() || data[at] != 0) return Damaged("a compressed text is not valid");
+    ++at;
+  } else if (kind == "iTXt") {
+    // Compression flag, method, language NUL, translated keyword NUL.
+    if (at + 2 > data.size() || data[at] > 1 || data[at + 1] != 0)
+      return Damaged("an international text is not valid");
+    compressed = data[at] == 1;
+    at += 2;
+    for (int field = 0; field < 2; ++field) {
+      const auto end = std::find(data.begin() + std::ptrdiff_t(at), data.end(), std::uint8_t(0));
+      if (end == data.end()) return Damaged("an international text is not valid");
+      at = std::size_t(end - data.begin()) + 1;
+    }
+  }
+  if (!compressed) {
+    if (data.size() - at > room) return TextsTooLong();
+    value.assign(data.begin() + std::ptrdiff_t(at), data.end());
+    return {};
+  }
+  bool tooLong = false;
+  if (Inflate(data.data() + at, data.size() - at, room, value, tooLong)) return {};
+  return tooLong ? TextsTooLong() : Damaged("a compressed text does not inflate");
+}
+
+}  // namespace
+
 QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
   texts.clear();
   FileReader in(fd);
-  auto damaged = [&](const char* why) {
-    if (!in.Error().isEmpty()) return in.Error();
-    return QStringLiteral("it is a damaged PNG file: %1").arg(QLatin1String(why));
-  };
+  // A read that failed says why; one that found the end, that it ends early.
+  auto damaged = [&](const char* why) { return in.Error().isEmpty() ? Damaged(why) : in.Error(); };
   std::uint8_t signature[8];
   if (!in.Read(signature, 8) || std::memcmp(signature, kSignature, 8) != 0) {
     if (!in.Error().isEmpty()) return in.Error();
@@ -292,8 +353,7 @@ QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
       if (text && (texts.size() == kPngMaxTexts))
         return QStringLiteral("it holds more than %1 texts").arg(kPngMaxTexts);
       // Nothing larger than what may be kept is read in.
-      if (text && length > kPngMaxTextBytes + 100)
-        return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
+      if (text && length > kPngMaxTextBytes + 100) return TextsTooLong();
       if (name == "IHDR" && length != 13) return damaged("its header is not valid");
       data.resize(length);
       if (!in.Read(data.data(), length)) return damaged("it ends early");
@@ -306,61 +366,19 @@ QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
     if (Get32(stored) != std::uint32_t(crc))
       return QStringLiteral("it is a damaged PNG file: its %1 chunk fails its check")
           .arg(QString::fromLatin1(name.c_str()));
-    if (name == "IEND") return header ? QString() : damaged("it has no header");
+    if (name == "IEND") return {};  // the header came first
     if (name == "IHDR") {
       if (header) return damaged("it has two headers");
-      const std::uint32_t w = Get32(data.data()), h = Get32(data.data() + 4);
-      const int depth = data[8], colour = data[9];
-      const bool depthFits =
-          (colour == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
-          (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
-          ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
-      if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu || !depthFits || data[10] != 0 ||
-          data[11] != 0 || data[12] > 1)
-        return damaged("its header is not valid");
-      width = int(w), height = int(h);
+      if (QString why = ReadHeader(data, width, height); !why.isEmpty()) return why;
       header = true;
-      continue;
+    } else if (text) {
+      std::string key, value;
+      if (QString why = ReadText(name, data, kPngMaxTextBytes - textBytes, key, value);
+          !why.isEmpty())
+        return why;
+      textBytes += value.size();
+      texts.emplace_back(std::move(key), std::move(value));
     }
-    if (!text) continue;
-    // keyword NUL, then the text as its kind holds it.
-    const auto nul = std::find(data.begin(), data.end(), std::uint8_t(0));
-    if (nul == data.begin() || nul == data.end() || nul - data.begin() > 79)
-      return damaged("a text has no valid keyword");
-    std::string key(data.begin(), nul);
-    std::size_t at = std::size_t(nul - data.begin()) + 1;
-    bool compressed = name == "zTXt";
-    if (name == "zTXt") {
-      if (at >= data.size() || data[at] != 0) return damaged("a compressed text is not valid");
-      ++at;
-    } else if (name == "iTXt") {
-      // Compression flag, method, language NUL, translated keyword NUL.
-      if (at + 2 > data.size() || data[at] > 1 || data[at + 1] != 0)
-        return damaged("an international text is not valid");
-      compressed = data[at] == 1;
-      at += 2;
-      for (int field = 0; field < 2; ++field) {
-        const auto end = std::find(data.begin() + std::ptrdiff_t(at), data.end(), std::uint8_t(0));
-        if (end == data.end()) return damaged("an international text is not valid");
-        at = std::size_t(end - data.begin()) + 1;
-      }
-    }
-    std::string value;
-    const std::size_t room = kPngMaxTextBytes - textBytes;
-    if (compressed) {
-      bool tooLong = false;
-      if (!Inflate(data.data() + at, data.size() - at, room, value, tooLong)) {
-        if (tooLong)
-          return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
-        return damaged("a compressed text does not inflate");
-      }
-    } else {
-      if (data.size() - at > room)
-        return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
-      value.assign(data.begin() + std::ptrdiff_t(at), data.end());
-    }
-    textBytes += value.size();
-    texts.emplace_back(std::move(key), std::move(value));
   }
 }
 
