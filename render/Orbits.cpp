@@ -24,7 +24,8 @@ PairRun RunPlain(OrbitPair& p, int passes) {
   Extended zr0 = p.zr[0], zi0 = p.zi[0], zr1 = p.zr[1], zi1 = p.zi[1];
   bool in0 = true, in1 = true, again0 = false, again1 = false;
   int done = 0;
-  while (done < passes) {
+  // A pass first, then the count, as the x87 code does: at least one pass.
+  do {
     const Extended re0 = zr0 * zr0, im0 = zi0 * zi0, re1 = zr1 * zr1, im1 = zi1 * zi1;
     in0 = re0 + im0 < p.threshold;
     in1 = re1 + im1 < p.threshold;
@@ -37,7 +38,7 @@ PairRun RunPlain(OrbitPair& p, int passes) {
     again0 = zr0 == p.savedRe[0] && zi0 == p.savedIm[0];
     again1 = zr1 == p.savedRe[1] && zi1 == p.savedIm[1];
     if (again0 || again1) break;
-  }
+  } while (done < passes);
   p.zr[0] = zr0, p.zi[0] = zi0, p.zr[1] = zr1, p.zi[1] = zi1;
   return {done, {in0, in1}, {again0, again1}};
 }

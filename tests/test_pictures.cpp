@@ -73,6 +73,10 @@ const View kStraddling{-0.75L, 0.00625L, 160.0L};
 // so that every row lies within 1e-30 of it and row -3 on it. Past the
 // precision all columns share their c.
 const View kDeepOnAxis{-1.8L, 3.0L / 1e40L, 1e40L};
+// At the tip -2 just off the axis: every column's real part rounds to -2,
+// whose real orbit 0, -2, 2, 2, ... repeats exactly while the tiny imaginary
+// part grows fourfold a step until the point escapes.
+const View kTipOffAxis{-2.0L, 5e-32L, 1e31L};
 
 // A Julia picture as the windows compute it: its columns in the renderer's
 // way, without the extra column and row.
@@ -144,6 +148,8 @@ class TestPictures : public QObject {
     QTest::newRow("straddling 5000") << kStraddling << 5000 << rgb << 0x3ea11e22747deb08ULL;
     QTest::newRow("deep on the axis 250") << kDeepOnAxis << 250 << rgb << 0x79ab8c2251d3f395ULL;
     QTest::newRow("deep on the axis 5000") << kDeepOnAxis << 5000 << brg << 0xeb1e00cb9d3787b5ULL;
+    QTest::newRow("tip off the axis 250") << kTipOffAxis << 250 << rgb << 0xff06c66d567c83c5ULL;
+    QTest::newRow("tip off the axis 5000") << kTipOffAxis << 5000 << gbr << 0x113bbb12b5c77985ULL;
   }
   void pinned() {
     QFETCH(View, view);
@@ -269,6 +275,7 @@ class TestPictures : public QObject {
     QTest::newRow("near the period-3 edge") << -0.1 << 0.651 << 100000;
     QTest::newRow("tip -2") << -2.0 << 0.0 << 100000;
     QTest::newRow("chaotic real point") << -1.8 << 0.0 << 100000;
+    QTest::newRow("real part repeats alone") << -2.0 << 1e-30 << 1000;
     QTest::newRow("escapes late") << 0.2501 << 0.0 << 100000;
     QTest::newRow("cusp") << 0.25 << 0.0 << 300000;
     QTest::newRow("limit below a stride") << -0.5 << 0.0 << 9;
@@ -323,6 +330,8 @@ class TestPictures : public QObject {
         40);
     row("not a number is not its saved iterate", {nan, 0, 0, 0, 0.2L, 0.2L, -0.1L, nan, 0, 7, 7},
         40);
+    // At least one pass, also when none is asked for.
+    row("asked for none", {0, 0, 0, 0, 0.2L, -0.3L, -0.1L}, 0);
   }
   void pairedKernelIsItsTwin() {
     QFETCH(QList<Extended>, state);
@@ -349,6 +358,7 @@ class TestPictures : public QObject {
       QCOMPARE(bits(pairs[0].zr[k]), bits(pairs[1].zr[k]));
       QCOMPARE(bits(pairs[0].zi[k]), bits(pairs[1].zi[k]));
     }
+    QVERIFY(runs[0].passes >= 1 || !(runs[0].inside[0] && runs[0].inside[1]));
     if (QByteArray(QTest::currentDataTag()).startsWith("back at"))
       QVERIFY(runs[0].repeated[0] && !runs[0].repeated[1] && runs[0].passes == 16);
   }
