@@ -203,6 +203,15 @@ class TestCommand : public QObject {
                  .status,
              kExitDone);
     QCOMPARE(Read(Path("c.png")), Read(Path("d.png")));
+    // A file's own total is kept, whatever its scale implies.
+    PictureSettings seven;
+    QCOMPARE(WritePng(QImage(4, 4, QImage::Format_RGB32), DescribePicture(seven, 7.0L),
+                      Path("seven.png")),
+             QString());
+    QCOMPARE(Render({"--from", Path("seven.png"), "-o", Path("e.png")}).status, kExitDone);
+    const TextChunks again = Texts(Path("e.png"));
+    QVERIFY(std::find(again.begin(), again.end(),
+                      std::pair<std::string, std::string>("TotalZoom", "0xep-1")) != again.end());
     // A Julia picture comes back as one.
     QCOMPARE(Render({"--julia", "0.285,0.01", "--size", "120x96", "-o", Path("j.png")}).status,
              kExitDone);
@@ -247,6 +256,12 @@ class TestCommand : public QObject {
     QTest::newRow("size too large")
         << QStringList{"--size", "16385x2", "-o", out} << 2
         << "kiviosa-dodidu render: --size: '16385x2' is not WxH with sides from 1 to 16384";
+    QTest::newRow("size too tall")
+        << QStringList{"--size", "2x16385", "-o", out} << 2
+        << "kiviosa-dodidu render: --size: '2x16385' is not WxH with sides from 1 to 16384";
+    QTest::newRow("size of zero height")
+        << QStringList{"--size", "10x0", "-o", out} << 2
+        << "kiviosa-dodidu render: --size: '10x0' is not WxH with sides from 1 to 16384";
     QTest::newRow("size with a newline")
         << QStringList{"--size", "400x320\n", "-o", out} << 2
         << "kiviosa-dodidu render: --size: '400x320\\n' is not WxH with sides from 1 to 16384";
@@ -280,6 +295,9 @@ class TestCommand : public QObject {
     QTest::newRow("from with a scale")
         << QStringList{"--from", "a.png", "--scale", "5", "-o", out} << 2
         << "kiviosa-dodidu render: --scale cannot change the view that --from gives";
+    QTest::newRow("from a Julia picture, with a limit")
+        << QStringList{"--from", "julia.png", "--limit", "500", "-o", out} << 2
+        << "kiviosa-dodidu render: --limit does not apply to a Julia picture";
     QTest::newRow("from a missing file") << QStringList{"--from", "missing.png", "-o", out} << 1
                                          << "kiviosa-dodidu render: cannot read 'missing.png': ...";
     QTest::newRow("from a file that is no picture")
@@ -298,6 +316,11 @@ class TestCommand : public QObject {
     QFETCH(QString, message);
     QImage(4, 4, QImage::Format_RGB32).save(Path("plain.png"));
     QFile::copy(Path("plain.png"), Path("out.png"));
+    PictureSettings julia;
+    julia.julia = true;
+    QCOMPARE(
+        WritePng(QImage(4, 4, QImage::Format_RGB32), DescribePicture(julia), Path("julia.png")),
+        QString());
     QFile notes(Path("notes.png"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("a text file under a picture's name\n");
@@ -318,7 +341,7 @@ class TestCommand : public QObject {
     QCOMPARE(r.out, QString());
     // Nothing written: the existing file is untouched, nothing else appeared.
     QCOMPARE(Read(Path("out.png")), Read(Path("plain.png")));
-    QCOMPARE(FilesIn(dir.path()), QStringList({"notes.png", "out.png", "plain.png"}));
+    QCOMPARE(FilesIn(dir.path()), QStringList({"julia.png", "notes.png", "out.png", "plain.png"}));
   }
 
   void helpAndVersion() {

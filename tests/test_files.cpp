@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <QCryptographicHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "MainFixture.h"
@@ -67,8 +69,8 @@ QByteArray IText(const QByteArray& key, const QByteArray& value, bool compressed
 
 const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
 
-QByteArray Header(quint32 w, quint32 h) {
-  return Chunk("IHDR", Be32(w) + Be32(h) + QByteArray("\x08\x02\x00\x00\x00", 5));
+QByteArray Header(quint32 w, quint32 h, bool interlaced = false) {
+  return Chunk("IHDR", Be32(w) + Be32(h) + QByteArray("\x08\x02\x00\x00", 4) + char(interlaced));
 }
 
 // A PNG file with the chunks given before and after its picture data, which
@@ -241,6 +243,18 @@ class TestFiles : public QObject {
     QTest::newRow("1000 texts") << Png(1, 1, thousand) << pairs << QSize(1, 1);
     QTest::newRow("a lying size") << Png(40000, 40000, {Text("A", "1")}) << QByteArrayList{"A", "1"}
                                   << QSize(40000, 40000);
+    QTest::newRow("a keyword of 79 letters")
+        << Png(4, 4, {Text(QByteArray(79, 'K'), "1")}) << QByteArrayList{QByteArray(79, 'K'), "1"}
+        << QSize(4, 4);
+    QTest::newRow("interlaced") << kSignature + Header(4, 4, true) + Text("A", "1") +
+                                       Chunk("IDAT", Zlib(QByteArray(20, '\0'))) + Chunk("IEND", {})
+                                << QByteArrayList{"A", "1"} << QSize(4, 4);
+    const QByteArray bound(int(kPngMaxTextBytes), 'v');
+    QTest::newRow("exactly the bytes allowed")
+        << Png(4, 4, {Text("A", bound)}) << QByteArrayList{"A", bound} << QSize(4, 4);
+    QTest::newRow("exactly the bytes allowed, compressed")
+        << Png(4, 4, {ZText("A", bound.left(1000)), IText("B", bound.mid(1000), true)})
+        << QByteArrayList{"A", bound.left(1000), "B", bound.mid(1000)} << QSize(4, 4);
   }
   void readsTexts() {
     QFETCH(QByteArray, file);
@@ -353,6 +367,22 @@ class TestFiles : public QObject {
       large << ZText("A", QByteArray(250000, 'a'));
     QTest::newRow("texts together past the bound")
         << Png(4, 4, large) << "its texts hold more than 1048576 bytes";
+    const QByteArray past(int(kPngMaxTextBytes) + 1, 'v');
+    QTest::newRow("one byte past the bound")
+        << Png(4, 4, {Text("A", past)}) << "its texts hold more than 1048576 bytes";
+    QTest::newRow("one byte past the bound, compressed")
+        << Png(4, 4, {Text("A", past.left(10)), ZText("B", past.mid(10))})
+        << "its texts hold more than 1048576 bytes";
+    QTest::newRow("bytes after a compressed text's stream")
+        << Png(4, 4, {Chunk("zTXt", "A" + Nul() + Nul() + Zlib("1") + "x")})
+        << "it is a damaged PNG file: a compressed text does not inflate";
+    QTest::newRow("bytes after an international text's stream")
+        << Png(4, 4,
+               {Chunk("iTXt", "A" + Nul() + '\1' + Nul() + Nul() + Nul() + Zlib("1") + Nul())})
+        << "it is a damaged PNG file: a compressed text does not inflate";
+    QTest::newRow("a keyword of 80 letters")
+        << Png(4, 4, {Text(QByteArray(80, 'K'), "1")})
+        << "it is a damaged PNG file: a text has no valid keyword";
   }
   void refusesDamaged() {
     QFETCH(QByteArray, file);
@@ -490,6 +520,77 @@ class TestFiles : public QObject {
     QCOMPARE(Contents(Path("out.png")), old);
   }
 
+  // Something else put at the name while the file is encoded is not
+  // replaced: the kind is looked at again just before the rename.
+  void targetSwappedWhileEncoding_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "FIFO"
+                          << "it is a FIFO, not a regular file";
+    QTest::newRow("directory") << "directory"
+                               << "it is a directory";
+    QTest::newRow("dangling link") << "dangling link"
+                                   << "it is a symbolic link to nothing";
+  }
+  void targetSwappedWhileEncoding() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString target = Path("out.png");
+    QVERIFY(Write(target, "an older picture"));
+    bool swapped = false;
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const std::atomic<bool> stop{false};
+    const int status =
+        RunRender({"--size", "8x32", "-o", target}, o, e, stop, false, [&](int done) {
+          if (done != 16) return;
+          QFile::remove(target);
+          swapped = Make(kind, target, dir.path());
+        });
+    if (!swapped) QSKIP("this machine makes no such file here");
+    QCOMPARE(status, kExitFailed);
+    QCOMPARE(err, "kiviosa-dodidu render: cannot write '" + target + "': " + reason + "\n");
+    CheckUntouched(kind, target, dir.path());
+    QCOMPARE(Entries(dir.path()), QStringList{"out.png"});  // no temporary file left
+  }
+
+  // The same picture gives the same bytes on every machine: the encoder's
+  // filters, its compressor's settings and the chunks' order are pinned.
+  void encodedBytesArePinned_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("sha1");
+    QTest::newRow("order 1") << QStringList{"--size", "40x32", "--order", "1"}
+                             << QByteArray("825f2e2f7b1e094a6ab7c48931c48d33938b0f98");
+    QTest::newRow("order 2") << QStringList{"--size", "40x32", "--order", "2"}
+                             << QByteArray("585ef2855d36cca2eb3843d03dc216f7d932f9c7");
+    QTest::newRow("order 3") << QStringList{"--size", "40x32", "--order", "3"}
+                             << QByteArray("a3d98d00b55b4a4f5d412d4c8c6326046b217850");
+    // Noise does not compress: two IDAT chunks.
+    QTest::newRow("noise in several chunks")
+        << QStringList() << QByteArray("bd4694708421cf1e8b74b0386961206c12fdb8e0");
+  }
+  void encodedBytesArePinned() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, sha1);
+    const QString path = Path("pinned.png");
+    if (arguments.isEmpty()) {
+      QImage noise(300, 300, QImage::Format_RGB32);
+      quint32 seed = 2024;
+      for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+          seed = seed * 1103515245u + 12345u;
+          noise.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+      QCOMPARE(WritePng(noise, {{"Software", "x"}}, path), QString());
+    } else {
+      QString out, err;
+      QTextStream o(&out), e(&err);
+      const std::atomic<bool> stop{false};
+      QCOMPARE(RunRender(arguments + QStringList{"-o", path}, o, e, stop, false), kExitDone);
+    }
+    QCOMPARE(QCryptographicHash::hash(Contents(path), QCryptographicHash::Sha1).toHex(), sha1);
+  }
+
   // One grammar: a text the command line takes, a file's chunk takes, with
   // the same value; one refused is refused by both.
   void commandLineGrammar_data() { ViewTextRows(); }
@@ -538,6 +639,35 @@ class TestFiles : public QObject {
     QCOMPARE(pairs.value(pairs.indexOf(key.toLatin1()) + 1), written.toLatin1());
   }
 
+  // A file's limit is refused below 8, where the field would make it 8.
+  void fileLimitAtItsBound_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("limit");  // 0: refused
+    QTest::newRow("8") << QByteArray("8") << 8;
+    QTest::newRow("$8") << QByteArray("$8") << 8;
+    QTest::newRow("7") << QByteArray("7") << 0;
+    QTest::newRow("-8") << QByteArray("-8") << 0;
+    QTest::newRow("$FFFFFFFF") << QByteArray("$FFFFFFFF") << 0;
+  }
+  void fileLimitAtItsBound() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, limit);
+    QVERIFY(Write(Path("f.png"), Png(4, 4, ViewTexts("IterationLimit", text))));
+    TextChunks texts;
+    QSize size;
+    QString error;
+    QVERIFY(ReadPng(Path("f.png"), texts, size, error));
+    std::string reason;
+    const auto read = ReadPicture(texts, PictureSettings{}, &reason);
+    if (limit == 0) {
+      QVERIFY(!read);
+      QCOMPARE(reason, std::string("its iteration limit is missing or below 8"));
+    } else {
+      QVERIFY2(read, reason.c_str());
+      QCOMPARE(read->limit, limit);
+    }
+  }
+
   // A key the program reads, found twice: which one is meant is not known.
   void keyFoundTwice_data() {
     QTest::addColumn<QByteArray>("key");
@@ -546,11 +676,14 @@ class TestFiles : public QObject {
       QTest::newRow(key) << QByteArray(key) << QByteArray();  // the same value again
     QTest::newRow("TotalZoom") << QByteArray("TotalZoom") << QByteArray("0x1p+0");
     QTest::newRow("ViewPixelsPerUnit") << QByteArray("ViewPixelsPerUnit") << QByteArray("0x1p+0");
+    QTest::newRow("JuliaC") << QByteArray("JuliaC") << QByteArray();
   }
   void keyFoundTwice() {
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, value);
     QByteArrayList texts = ViewTexts();
+    if (key == "JuliaC")
+      texts = {Text("Picture", "Julia"), Text("JuliaC", "0x1p-1,0x0p+0"), Text("ColourOrder", "2")};
     for (const QByteArray& chunk : QByteArrayList(texts))
       if (chunk.mid(8).startsWith(key + '\0')) texts << chunk;
     if (!value.isEmpty()) texts << Text(key, value) << Text(key, value);
@@ -589,6 +722,11 @@ class TestFiles : public QObject {
                                   "--size";
     QTest::newRow("40000 x 40000 at a size given")
         << "40000x40000" << QStringList{"--size", "8x8"} << 0 << "";
+    QTest::newRow("16384 x 1, the largest side") << "16384x1" << QStringList() << 0 << "";
+    QTest::newRow("1 x 16384, the largest side") << "1x16384" << QStringList() << 0 << "";
+    QTest::newRow("1 x 16385") << "1x16385" << QStringList() << 1
+                               << "'from.png' is 1x16385 pixels, more than 16384 a side: give "
+                                  "--size";
     QTest::newRow("FIFO") << "FIFO" << QStringList() << 1
                           << "cannot read 'from.png': it is a FIFO, not a regular file";
     QTest::newRow("character device")
@@ -617,7 +755,14 @@ class TestFiles : public QObject {
     const QString from = Path("from.png");
     QByteArray good = Png(400, 320, ViewTexts());
     if (kind == "40000x40000") QVERIFY(Write(from, Png(40000, 40000, ViewTexts())));
-    if (kind == "16385x1") QVERIFY(Write(from, Png(16385, 1, ViewTexts())));
+    const QRegularExpression sides("^([0-9]+)x([0-9]+)$");
+    QSize fileSize;
+    if (const auto m = sides.match(kind); m.hasMatch()) {
+      fileSize = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+      if (kind != "40000x40000")
+        QVERIFY(
+            Write(from, Png(quint32(fileSize.width()), quint32(fileSize.height()), ViewTexts())));
+    }
     if (kind == "FIFO" || kind == "character device" || kind == "directory")
       if (!Make(kind, from, dir.path())) QSKIP("this machine makes no such file here");
     if (kind == "unreadable") {
@@ -647,7 +792,7 @@ class TestFiles : public QObject {
     const QString err = QString::fromUtf8(p.readAllStandardError());
     if (status == 0) {
       QCOMPARE(err, QString());
-      QCOMPARE(QImage(Path("out.png")).size(), QSize(8, 8));
+      QCOMPARE(QImage(Path("out.png")).size(), more.isEmpty() ? fileSize : QSize(8, 8));
       return;
     }
     QCOMPARE(err, "kiviosa-dodidu render: " + message + "\n");

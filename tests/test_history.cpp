@@ -128,6 +128,10 @@ class TestHistory : public QObject {
         << QStringList{"in 300 80", "forward"} << 0 << 1;
     QTest::newRow("a new step drops the steps ahead")
         << QStringList{"in 300 80", "in 100 200", "back", "out", "forward"} << 3 << 4;
+    QTest::newRow("back, a new step, back again")
+        << QStringList{"in 300 80", "in 100 200", "back", "in 50 50", "back"} << 0 << 5;
+    QTest::newRow("back, a new step, back and forward")
+        << QStringList{"in 300 80", "in 100 200", "back", "in 50 50", "back", "forward"} << 3 << 6;
     QTest::newRow("N is a step") << QStringList{"in 300 80", "N", "back"} << 0 << 3;
     QTest::newRow("the total comes back too")
         << QStringList{"factor 3", "out", "out", "in 10 300", "back", "back"} << 1 << 5;
@@ -178,6 +182,24 @@ class TestHistory : public QObject {
       ++back;
     QCOMPARE(back, int(ViewHistory::kCapacity) - 1);
     QCOMPARE(h.Current().view.centerRe, Extended(extra));  // the oldest kept
+  }
+
+  // The history full, in the window: the oldest steps go, and a drawing
+  // stopped after that leaves the view of the picture on screen.
+  void capacityInTheWindowThenAStop() {
+    for (std::size_t i = 0; i < ViewHistory::kCapacity / 2 + 2; ++i) {
+      Do("in 300 80");
+      Do("N");
+    }
+    QCOMPARE(f->History.Size(), ViewHistory::kCapacity);
+    Do("in 60 160");
+    const QString shown = ViewState();
+    f->EditBox->InnerEdit->setText("$7FFFFFFF");
+    auto atColumn = OnceAtColumn(f, 40, [&] { Do("back"); });
+    Do("in 100 100");
+    QCOMPARE(ViewState(), shown);
+    QCOMPARE(f->History.Size(), ViewHistory::kCapacity);
+    QCOMPARE(f->History.Index(), ViewHistory::kCapacity - 2);
   }
 
   // Back during a drawing that would never end: it stops between two
@@ -490,22 +512,55 @@ class TestHistory : public QObject {
     QCOMPARE(f->Image->Picture(), picture);
     Do("back");  // its view is the history's first step
     QCOMPARE(ViewState(), view);
+    Do("in 30 30");
+    Do("back");
+    QCOMPARE(ViewState(), view);
   }
 
-  // Copy puts one line of the render command's options on the clipboard.
+  // Copy puts one line of the render command's options on the clipboard:
+  // each number with as few of 15 or 21 digits as give it back.
+  void copyWritesTheView_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("the initial view: a zero reads 0")
+        << QStringList() << "--centre -0.5,0 --scale 100 --limit 250 --order 1";
+    QTest::newRow("zoomed: 15 digits give every number back")
+        << QStringList{"in 300 80"} << "--centre 0.5,0.8 --scale 200 --limit 8 --order 1";
+    // (123 - 200) / 200 + 0.5 rounds to 0.11500000000000000000867...
+    QTest::newRow("21 digits where 15 do not give it back")
+        << QStringList{"in 300 80", "factor 3", "in 123 45"}
+        << "--centre 0.115000000000000000009,1.375 --scale 600 --limit 8 --order 1";
+    // 16 digits would give it back, but only 15 or 21 are written.
+    QTest::newRow("16 digits are written as 21")
+        << QStringList{"paste --centre 0.1234567890123456,-2.5 --scale 0x1p-2"}
+        << "--centre 0.123456789012345599999,-2.5 --scale 0.25 --limit 8 --order 1";
+    QTest::newRow("zeros of either sign read 0")
+        << QStringList{"paste --centre -0,-0 --scale 1e30"}
+        << "--centre 0,0 --scale 1e+30 --limit 8 --order 1";
+  }
   void copyWritesTheView() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, line);
+    for (const QString& step : steps)
+      Do(step);
+    QGuiApplication::clipboard()->setText("left over");
+    Do("copy");
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(QGuiApplication::clipboard()->text(), line);
+  }
+
+  // During a drawing Ctrl+C copies the picture on screen, with the limit it
+  // was drawn with, not the view being drawn.
+  void copyDuringADrawingCopiesTheShownView() {
     Do("in 300 80");
-    Do("copy");
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("--centre 0.5,0.8 --scale 200 --limit 8 --order 1"));
-    SetFactor(3);
-    Do("in 123 45");
-    Do("copy");
-    // 21 digits where 15 do not give the number back: (123 - 200) / 200 + 0.5
-    // rounds to 0.11500000000000000000867...
-    QCOMPARE(
-        QGuiApplication::clipboard()->text(),
-        QStringLiteral("--centre 0.115000000000000000009,1.375 --scale 600 --limit 8 --order 1"));
+    f->EditBox->InnerEdit->setText("3000");
+    QString copied;
+    auto atColumn = OnceAtColumn(f, 40, [&] {
+      Do("copy");
+      copied = QGuiApplication::clipboard()->text();
+    });
+    Do("in 100 100");
+    QCOMPARE(copied, QStringLiteral("--centre 0.5,0.8 --scale 200 --limit 8 --order 1"));
   }
 
   // Paste takes a line, or a centre as RE,IM or as the status bar shows it.
@@ -529,6 +584,14 @@ class TestHistory : public QObject {
     QTest::newRow("the status bar's exponents")
         << "3.90625E-5-3.90625E-5i"
         << "0xa.3d70a3d70a3d70ap-18 0xa.3d70a3d70a3d70ap-18 0xc.8p+3 total 0x8p-3"
+        << "8";
+    QTest::newRow("exponents in both cases")
+        << "3.90625e-5+3.90625E-5i"
+        << "0xa.3d70a3d70a3d70ap-18 -0xa.3d70a3d70a3d70ap-18 0xc.8p+3 total 0x8p-3"
+        << "8";
+    QTest::newRow("exponents in both cases, the other way")
+        << "-3.90625E-5-3.90625e-5i"
+        << "-0xa.3d70a3d70a3d70ap-18 0xa.3d70a3d70a3d70ap-18 0xc.8p+3 total 0x8p-3"
         << "8";
   }
   void pasteTakesWhatItNames() {
@@ -570,6 +633,10 @@ class TestHistory : public QObject {
                                   << "--centre: 'a,b' is not RE,IM";
     QTest::newRow("a scale below zero") << "--centre 0,0 --scale -3"
                                         << "--scale: '-3' is not a positive number";
+    QTest::newRow("a scale of zero") << "--centre 0,0 --scale 0"
+                                     << "--scale: '0' is not a positive number";
+    QTest::newRow("a scale of minus zero") << "--centre 0,0 --scale -0"
+                                           << "--scale: '-0' is not a positive number";
     QTest::newRow("an unknown option") << "--centre 0,0 --zoom 2"
                                        << "'--zoom' is no option of a view";
     QTest::newRow("twice") << "--centre 0,0 --centre 1,1"
