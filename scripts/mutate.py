@@ -4,11 +4,13 @@ change at a time in a copy of the tree, builds it, runs the suites and reports
 whether any test failed. A change no test notices is either equivalent (say why) or a
 blind spot of the suite.
 
-  scripts/mutate.py [--work DIR] [--only NAME ...] [--list]
+  scripts/mutate.py [--work DIR] [--only NAME ...] [--list] [--timeout S]
+
+A suite that runs past its time is a hang, reported as such: it is no catch.
 
 Not part of the suite: it takes about a minute a change.
 """
-import argparse, os, re, subprocess, sys, time
+import argparse, os, re, shutil, subprocess, sys, time
 
 # name, file, text, replacement, what it is
 MUTATIONS = [
@@ -103,7 +105,95 @@ MUTATIONS = [
     ("png-average-rounding", "controls/PngFile.cpp", "x[i] - ((a[i] + b[i]) >> 1)", "x[i] - ((a[i] + b[i] + 1) >> 1)", ""),
     ("png-first-pixel-up", "controls/PngFile.cpp", "f[3][i] = std::uint8_t(x[i] - (b[i] >> 1));", "f[3][i] = std::uint8_t(x[i] - b[i]);", ""),
     ("file-size-dollar", "app/RenderCommand.cpp", "QRegularExpression::anchoredPattern(QStringLiteral(\"([0-9]{1,5})x([0-9]{1,5})\"))", "QStringLiteral(\"^([0-9]{1,5})x([0-9]{1,5})$\")", ""),
+    # History: new steps, its capacity, a stopped drawing, the first step.
+    ("history-keeps-steps-ahead", "app/ViewHistory.h", "    steps_.resize(current_ + 1);\n", "", ""),
+    ("history-capacity-shown", "app/ViewHistory.h", "      if (shown_ != kNone) shown_ = shown_ == 0 ? kNone : shown_ - 1;\n", "", ""),
+    ("history-shown-not-marked", "app/MainUnit.cpp", "  f.History.Shown();\n", "", ""),
+    ("history-stop-keeps-new-view", "app/MainUnit.cpp", "if (const ViewStep* shown = History.BackToShown()) StoreView(shown->view, shown->total);", "History.BackToShown();", ""),
+    ("history-opened-first-step", "app/MainUnit.cpp", "    History.Reset({view, total});\n", "", ""),
+    ("history-opened-adds", "app/MainUnit.cpp", "    History.Reset({view, total});\n", "    History.Add({view, total});\n", ""),
+    # Copy and paste.
+    ("copy-view-being-drawn", "app/MainUnit.cpp", "ViewLine(ShownPicture.view, ShownPicture.limit", "ViewLine(MainView, ShownPicture.limit", ""),
+    ("copy-field-limit", "app/MainUnit.cpp", "ViewLine(ShownPicture.view, ShownPicture.limit", "ViewLine(ShownPicture.view, IterationLimit(ToU16(EditBox->InnerEdit->text()))", ""),
+    ("copy-in-a-text-field", "app/MainUnit.cpp", "if (TextFieldHasFocus() || Image->Picture().isNull()) return;", "if (Image->Picture().isNull()) return;", "equivalent: a focused text field takes Ctrl+C as its own shortcut override before the window's action sees it"),
+    ("copy-zero-sign", "render/PictureText.cpp", "  if (value == 0) return \"0\";\n  std::string text", "  std::string text", ""),
+    ("copy-16-digits", "render/PictureText.cpp", "std::string text = Printed(\"%.15Lg\", value);", "std::string text = Printed(\"%.16Lg\", value);", ""),
+    ("copy-20-digits", "render/PictureText.cpp", "if (ParseReal(text) != value) text = Printed(\"%.21Lg\", value);", "if (ParseReal(text) != value) text = Printed(\"%.20Lg\", value);", ""),
+    ("copy-always-21", "render/PictureText.cpp", "if (ParseReal(text) != value) text = Printed(", "text = Printed(", ""),
+    ("paste-lower-exponent", "render/PictureText.cpp", "text[k - 1] != 'E' && text[k - 1] != 'e'", "text[k - 1] != 'E'", ""),
+    ("paste-scale-zero", "render/PictureText.cpp", "      if (!s || !(*s > 0)) return bad(\"a positive number\");", "      if (!s || *s < 0) return bad(\"a positive number\");", ""),
+    ("paste-scale-twice", "render/PictureText.cpp", "      if (v.scale) return fail(\"--scale is given twice\");\n", "", ""),
+    ("paste-im-upwards", "app/MainUnit.cpp", "view.centerIm = -named->im;", "view.centerIm = named->im;", ""),
+    ("paste-keeps-total", "app/MainUnit.cpp", "    total = ImpliedTotalZoom(view.pixelScale);\n  }\n  if (named->limit)", "  }\n  if (named->limit)", ""),
+    # Opening a saved picture.
+    ("open-device-scale", "app/MainUnit.cpp", "  if (logical) view.pixelScale = *logical;\n", "", ""),
+    ("open-limit-not-shown", "app/MainUnit.cpp", "  EditBox->InnerEdit->setText(QString::number(picture->limit));\n", "", ""),
+    ("open-order-not-set", "app/MainUnit.cpp", "  OrderButton(*this, picture->order)->setChecked(true);\n  if (!Activated())", "  if (!Activated())", ""),
+    ("open-total-implied", "app/MainUnit.cpp", "total = saved ? *saved : ImpliedTotalZoom(view.pixelScale);", "total = ImpliedTotalZoom(view.pixelScale);", ""),
+    ("open-folder-forgotten", "app/MainUnit.cpp", "  RememberFolder(path);\n  // The limit as the field takes it", "  // The limit as the field takes it", ""),
+    ("open-julia-key-twice", "render/PictureText.cpp", "{kPicture, kCentre, kScale, kLimit, kOrder, kC}", "{kPicture, kCentre, kScale, kLimit, kOrder}", ""),
+    ("open-limit-seven", "render/PictureText.cpp", "if (!limit || *limit < 8) return fail", "if (!limit || *limit < 7) return fail", ""),
+    # HiDPI: device pixels drawn, saved, read back.
+    ("hidpi-logical-scale", "app/MainUnit.cpp", "MainView.pixelScale * Extended(ratio)};", "MainView.pixelScale};", ""),
+    ("hidpi-saved-logical-scale", "app/MainUnit.cpp", "device.view.pixelScale = ShownPicture.view.pixelScale * Extended(ShownRatio);", "device.view.pixelScale = ShownPicture.view.pixelScale;", ""),
+    ("hidpi-julia-logical", "julia/JuliaDrawing.cpp", "const QSize device = DeviceSize(target, target->size());", "const QSize device = target->size();", ""),
+    # The PNG reader at its bounds.
+    ("png-text-bound-inflated", "controls/PngFile.cpp", "if (value.size() + produced > limit) {", "if (value.size() + produced >= limit) {", ""),
+    ("png-text-bound-plain", "controls/PngFile.cpp", "if (data.size() - at > room) return TextsTooLong();", "if (data.size() - at >= room) return TextsTooLong();", ""),
+    ("png-text-bound-plain-past", "controls/PngFile.cpp", "if (data.size() - at > room) return TextsTooLong();", "if (data.size() - at > room + 1) return TextsTooLong();", ""),
+    ("png-interlace-refused", "controls/PngFile.cpp", "data[12] > 1)", "data[12] > 0)", ""),
+    ("png-after-stream", "controls/PngFile.cpp", "return result == Z_STREAM_END && z.avail_in == 0;", "return result == Z_STREAM_END;", ""),
+    ("png-keyword-80", "controls/PngFile.cpp", "nul - data.begin() > 79)", "nul - data.begin() > 80)", ""),
+    ("png-two-headers", "controls/PngFile.cpp", "      if (header) return damaged(\"it has two headers\");\n", "", ""),
+    ("png-filter-method", "controls/PngFile.cpp", "data[10] != 0 ||", "data[10] > 1 ||", ""),
+    # The PNG writer's bytes.
+    ("png-level", "controls/PngFile.cpp", "deflateInit2(&z, 2, Z_DEFLATED", "deflateInit2(&z, 3, Z_DEFLATED", ""),
+    ("png-strategy", "controls/PngFile.cpp", "15, 8, Z_FILTERED)", "15, 8, Z_DEFAULT_STRATEGY)", ""),
+    ("png-no-paeth", "controls/PngFile.cpp", "std::min_element(sums, sums + 5)", "std::min_element(sums, sums + 4)", ""),
+    ("png-unsigned-sum", "controls/PngFile.cpp", "sum += unsigned(std::abs(int(std::int8_t(f[i]))));", "sum += f[i];", ""),
+    ("png-idat-size", "controls/PngFile.cpp", "idat(1 << 18)", "idat(1 << 17)", ""),
+    # Targets: the look just before the rename.
+    ("file-target-before-rename", "controls/PictureFile.cpp", "  if (why.isEmpty()) why = TargetReason(file.fileName());\n", "", ""),
+    # render's options.
+    ("render-size-tall", "app/RenderCommand.cpp", "w > kMaxSide || h > kMaxSide)\n      return bad", "w > kMaxSide)\n      return bad", ""),
+    ("render-size-zero-height", "app/RenderCommand.cpp", "if (w < 1 || h < 1 || w > kMaxSide", "if (w < 1 || w > kMaxSide", ""),
+    ("render-from-side-bound", "app/RenderCommand.cpp", "(fileSize.width() > kMaxSide || fileSize.height() > kMaxSide)", "(fileSize.width() >= kMaxSide || fileSize.height() > kMaxSide)", ""),
+    ("render-from-height-bound", "app/RenderCommand.cpp", "(fileSize.width() > kMaxSide || fileSize.height() > kMaxSide)", "(fileSize.width() > kMaxSide)", ""),
+    ("render-from-julia-options", "app/RenderCommand.cpp", "if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))", "if (parser.isSet(julia) && parser.isSet(*o))", ""),
+    ("render-from-total", "app/RenderCommand.cpp", "  if (request.totalZoom) return DescribePicture(settings, *request.totalZoom);\n", "", ""),
+    # The pair kernel.
+    ("pair-plain-no-pass", "render/Orbits.cpp", "  do {\n    const Extended re0", "  if (passes > 0) do {\n    const Extended re0", ""),
+    ("pair-alone-past-limit", "render/Orbits.cpp", "const int alone = std::min(limit, kAloneSteps);", "const int alone = kAloneSteps;", ""),
+    ("pair-x87-ci-of-orbit-0", "render/Orbits.cpp", '"fldt 80(%[p])\\n\\t"', '"fldt 64(%[p])\\n\\t"', ""),
+    ("pair-ended-pass-uncounted", "render/Orbits.cpp", "o.passes += run.passes + (ended ? 1 : 0);", "o.passes += run.passes;", ""),
+    ("pair-repeat-ignored", "render/Orbits.cpp", "if (run.repeated[k] || o.passes > limit) {", "if (o.passes > limit) {", "equivalent: a repeat only saves time; the orbit then runs to its limit inside"),
+    ("pair-axis-in-the-pair", "render/Orbits.cpp", "      if (cIm[i] == 0) {\n        counts[i]", "      if (false) {\n        counts[i]", "equivalent: on the axis z_im stays a zero, and the 2D step gives the 1D one's values"),
 ]
+
+
+def mirror(root, src):
+    """Copies the tree to src by content, without the source's times: a file
+    restored after a mutation of an earlier run must look newer than its
+    object to make. What the tree no longer holds goes."""
+    skip = {"build", ".git"}
+    wanted = set()
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = [d for d in dirs if not (folder == root and d in skip)]
+        rel = os.path.relpath(folder, root)
+        os.makedirs(os.path.join(src, rel), exist_ok=True)
+        for name in files:
+            path = os.path.normpath(os.path.join(rel, name))
+            wanted.add(path)
+            data = open(os.path.join(root, path), "rb").read()
+            target = os.path.join(src, path)
+            if not os.path.exists(target) or open(target, "rb").read() != data:
+                open(target, "wb").write(data)
+            shutil.copymode(os.path.join(root, path), target)
+    for folder, dirs, files in os.walk(src, topdown=False):
+        for name in files:
+            path = os.path.normpath(os.path.relpath(os.path.join(folder, name), src))
+            if path not in wanted:
+                os.remove(os.path.join(src, path))
 
 
 def run(cmd, cwd, log):
@@ -116,6 +206,7 @@ def main():
     ap.add_argument("--work", default="/tmp/kd-mutations")
     ap.add_argument("--only", nargs="*")
     ap.add_argument("--list", action="store_true")
+    ap.add_argument("--timeout", type=int, default=300, help="seconds a suite may take")
     args = ap.parse_args()
     muts = [m for m in MUTATIONS if not args.only or m[0] in args.only]
     if args.list:
@@ -125,10 +216,7 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     src, build = os.path.join(args.work, "src"), os.path.join(args.work, "build")
     os.makedirs(args.work, exist_ok=True)
-    # By content and without the source's times: a file restored after a
-    # mutation of an earlier run must look newer than its object to make.
-    subprocess.run(["rsync", "-rlpD", "--checksum", "--delete", "--exclude", "build",
-                    "--exclude", ".git", root + "/", src + "/"], check=True)
+    mirror(root, src)
     log = os.path.join(args.work, "log.txt")
     open(log, "w").close()
     jobs = str(os.cpu_count())
@@ -148,11 +236,20 @@ def main():
             if run(["cmake", "--build", build, "-j", jobs], src, log):
                 verdict = "does not build"
             else:
-                res = subprocess.run(["ctest", "--test-dir", build, "-j", jobs, "--timeout", "600"],
+                res = subprocess.run(["ctest", "--test-dir", build, "-j", jobs, "--timeout",
+                                      str(args.timeout)],
                                      cwd=build, env=env, capture_output=True, text=True)
                 tail = res.stdout.split("The following tests FAILED:")[-1]
-                failed = re.findall(r"\d+ - (\S+) \(", tail) if res.returncode else []
-                verdict = ("caught by " + ", ".join(failed)) if res.returncode else "SURVIVES"
+                failed = re.findall(r"\d+ - (\S+) \(([^)]*)\)", tail) if res.returncode else []
+                # A hang is no catch: only a failed assertion (or a crash) counts.
+                caught = [n for n, why in failed if why != "Timeout"]
+                hung = [n for n, why in failed if why == "Timeout"]
+                if caught:
+                    verdict = "caught by " + ", ".join(caught)
+                elif hung:
+                    verdict = "HANGS in " + ", ".join(hung) + " (no assertion failed)"
+                else:
+                    verdict = "SURVIVES"
         finally:
             open(file, "w").write(original)
         note = f"  ({why})" if why and verdict == "SURVIVES" else ""
