@@ -559,12 +559,15 @@ class TestFiles : public QObject {
   void encodedBytesArePinned_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("sha1");
-    QTest::newRow("order 1") << QStringList{"--size", "40x32", "--order", "1"}
-                             << QByteArray("825f2e2f7b1e094a6ab7c48931c48d33938b0f98");
-    QTest::newRow("order 2") << QStringList{"--size", "40x32", "--order", "2"}
-                             << QByteArray("585ef2855d36cca2eb3843d03dc216f7d932f9c7");
-    QTest::newRow("order 3") << QStringList{"--size", "40x32", "--order", "3"}
-                             << QByteArray("a3d98d00b55b4a4f5d412d4c8c6326046b217850");
+    QTest::newRow("order 1") << QStringList{"--centre", "-0.75,0.1", "--scale", "400",
+                                            "--size",   "40x32",     "--order", "1"}
+                             << QByteArray("2d75c9ba6c0a847daffe6ba20440716c1aa041ee");
+    QTest::newRow("order 2") << QStringList{"--centre", "-0.75,0.1", "--scale", "400",
+                                            "--size",   "40x32",     "--order", "2"}
+                             << QByteArray("65f24b47266939fbcfd5c25e8b71da81135fb6b7");
+    QTest::newRow("order 3") << QStringList{"--centre", "-0.75,0.1", "--scale", "400",
+                                            "--size",   "40x32",     "--order", "3"}
+                             << QByteArray("c51750e8db11c50cfe84c0fcc385792bcbbb4be4");
     // Noise does not compress: two IDAT chunks.
     QTest::newRow("noise in several chunks")
         << QStringList() << QByteArray("bd4694708421cf1e8b74b0386961206c12fdb8e0");
