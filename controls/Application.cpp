@@ -106,6 +106,8 @@ void TApplication::HandleException(const QString& message) {
     return;
   }
   QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+  // The text may quote what the user pasted or a file's name: never markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

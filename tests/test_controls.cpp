@@ -1,5 +1,6 @@
 // Our own controls: the bevelled field, the gauge, the zoom frame's shape, the
 // up-down, the paint box's pointer capture and the form's keys and modality.
+#include <QLabel>
 #include <QMessageBox>
 
 #include "BevelEdit.h"
@@ -330,20 +331,41 @@ class TestControls : public QObject {
                                  "Kiviosa dodidu|Ends with a stop."}));
   }
 
+  // The box shows its text as it stands: a pasted text or a file's name
+  // that looks like markup is not rendered as such.
+  void defaultErrorBoxIsCriticalWithTitle_data() {
+    QTest::addColumn<QString>("message");
+    QTest::newRow("plain") << "Out of system resources";
+    QTest::newRow("bold") << "Panodaki metin bir görünüm değil: '<b>bold</b>' is neither RE,IM nor "
+                             "RE+IMi";
+    QTest::newRow("a file's name") << "\"/tmp/<u>x<br>y.png\" açılamadı: it is a directory";
+    QTest::newRow("a heading") << "<h1><font color=red>big</font></h1> hides the reason";
+    QTest::newRow("an entity") << "a &lt; b &amp; c";
+  }
   void defaultErrorBoxIsCriticalWithTitle() {
-    QString caption, text;
+    QFETCH(QString, message);
+    QString caption, text, shown;
+    Qt::TextFormat format = Qt::RichText, labelFormat = Qt::RichText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
       caption = box->windowTitle();
       text = box->text();
+      format = box->textFormat();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        shown = label->text();
+        labelFormat = label->textFormat();
+      }
       icon = box->icon();
       box->accept();
     });
-    Application->HandleException("Out of system resources");
+    Application->HandleException(message);
     QCOMPARE(caption, QStringLiteral("Kiviosa dodidu"));
-    QCOMPARE(text, QStringLiteral("Out of system resources."));
+    QCOMPARE(text, message + ".");
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, message + ".");
+    QCOMPARE(labelFormat, Qt::PlainText);
     QCOMPARE(icon, QMessageBox::Critical);
   }
 };
