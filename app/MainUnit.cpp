@@ -551,6 +551,8 @@ void TMainForm::CopyViewActionExecute(TObject*) {
 void TMainForm::PasteViewActionExecute(TObject*) {
   if (TextFieldHasFocus()) return;
   QString text = QGuiApplication::clipboard()->text();
+  // Beyond the bound the grammar refuses it anyway: nothing more is copied.
+  if (text.size() > qsizetype(kViewTextLimit)) text.truncate(qsizetype(kViewTextLimit) + 1);
   // The status bar's decimal separator; one beyond ASCII reads as a point.
   const char16_t separator = DecimalSeparator();
   if (separator > 127) text.replace(QChar(separator), QLatin1Char('.'));
@@ -567,7 +569,8 @@ void TMainForm::PasteViewActionExecute(TObject*) {
     // A scale beyond the total's range is refused as a zoom beyond it is.
     total = ImpliedTotalZoom(view.pixelScale);
   }
-  if (named->limit) EditBox->InnerEdit->setText(QString::number(*named->limit));
+  // The text itself: the drawing takes from it what the field would.
+  if (named->limit) EditBox->InnerEdit->setText(QString::fromStdString(*named->limit));
   if (named->order) OrderButton(*this, *named->order)->setChecked(true);
   SetView(view, total);
 }

@@ -219,40 +219,68 @@ std::optional<std::pair<Extended, Extended>> ParseCoordinateText(std::string tex
 
 }  // namespace
 
+namespace {
+
+// A word in a reason, in quotes: a long one cut to its first bytes (never
+// inside a UTF-8 sequence) and marked, so that a pasted page does not become
+// the reason.
+std::string Quoted(std::string_view word) {
+  if (word.size() <= kQuotedBytes) return "'" + std::string(word) + "'";
+  std::size_t cut = kQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
+    --cut;
+  return "'" + std::string(word.substr(0, cut)) + "\u2026'";
+}
+
+// Words a view's line holds at most: four options and their values.
+constexpr std::size_t kViewWords = 8;
+
+}  // namespace
+
 std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSeparator,
                                        std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<NamedView> {
     if (error) *error = why;
     return std::nullopt;
   };
-  std::vector<std::string> words;
+  // Judged before anything is copied: a clipboard may hold a whole book.
+  if (whole.size() > kViewTextLimit)
+    return fail("it is longer than " + std::to_string(kViewTextLimit) + " characters");
+  std::vector<std::string_view> words;
   for (std::size_t i = 0; i < whole.size();) {
     if (std::isspace(static_cast<unsigned char>(whole[i]))) {
       ++i;
       continue;
     }
+    if (words.size() == kViewWords)
+      return fail("it has more than " + std::to_string(kViewWords) + " words");
     std::size_t end = i;
     while (end < whole.size() && !std::isspace(static_cast<unsigned char>(whole[end])))
       ++end;
-    words.emplace_back(whole.substr(i, end - i));
+    words.push_back(whole.substr(i, end - i));
     i = end;
   }
   if (words.empty()) return fail("it is empty");
   NamedView v;
   if (words.size() == 1 && words[0].rfind("--", 0) != 0) {
-    const std::string& w = words[0];
-    auto c = w.back() == 'i' ? ParseCoordinateText(w, decimalSeparator) : ParseComplex(w);
-    if (!c) return fail("'" + w + "' is neither RE,IM nor RE+IMi");
+    const std::string_view w = words[0];
+    auto c =
+        w.back() == 'i' ? ParseCoordinateText(std::string(w), decimalSeparator) : ParseComplex(w);
+    if (!c) return fail(Quoted(w) + " is neither RE,IM nor RE+IMi");
     v.re = c->first;
     v.im = c->second;
     return v;
   }
   bool centre = false;
   for (std::size_t i = 0; i < words.size(); i += 2) {
-    const std::string& option = words[i];
+    const std::string option(words[i]);
+    if (option != "--centre" && option != "--scale" && option != "--limit" && option != "--order")
+      return fail(Quoted(option) + " is no option of a view");
     if (i + 1 == words.size()) return fail(option + " has no value");
-    const std::string& value = words[i + 1];
-    auto bad = [&](const char* what) { return fail(option + ": '" + value + "' is not " + what); };
+    const std::string_view value = words[i + 1];
+    auto bad = [&](const char* what) {
+      return fail(option + ": " + Quoted(value) + " is not " + what);
+    };
     if (option == "--centre") {
       if (centre) return fail("--centre is given twice");
       const auto c = ParseComplex(value);
@@ -267,13 +295,11 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
       if (v.limit) return fail("--limit is given twice");
       const auto n = ParseInteger(std::u16string(value.begin(), value.end()));
       if (!n) return bad("an integer");
-      v.limit = *n;
+      v.limit = std::string(value);
     } else if (option == "--order") {
       if (v.order) return fail("--order is given twice");
       if (value.size() != 1 || value[0] < '1' || value[0] > '3') return bad("1, 2 or 3");
       v.order = ChannelOrder(value[0] - '1');
-    } else {
-      return fail("'" + option + "' is no option of a view");
     }
   }
   if (!centre) return fail("it names no --centre");

@@ -61,6 +61,11 @@ class TestHistory : public QObject {
   }
   // One step of a sequence, as a user gives it.
   void Do(const QString& step) {
+    if (step.startsWith("paste")) {  // the text as it is, however long
+      if (step.size() > 5) QGuiApplication::clipboard()->setText(step.mid(6));
+      Keys(f, Qt::Key_V, Qt::ControlModifier);
+      return;
+    }
     const QStringList w = step.split(' ');
     const QString& verb = w[0];
     if (verb == "in") {
@@ -82,9 +87,6 @@ class TestHistory : public QObject {
       Wheel(f->Box, w[1].toInt(), w[2].toInt(), w[3].toInt());
     } else if (verb == "factor") {
       SetFactor(w[1].toInt());
-    } else if (verb == "paste") {
-      if (w.size() > 1) QGuiApplication::clipboard()->setText(step.mid(6));
-      Keys(f, Qt::Key_V, Qt::ControlModifier);
     } else if (verb == "copy") {
       Keys(f, Qt::Key_C, Qt::ControlModifier);
     } else if (verb == "save") {
@@ -567,44 +569,52 @@ class TestHistory : public QObject {
   void pasteTakesWhatItNames_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("limit");  // the field's text
+    QTest::addColumn<int>("drawn");      // the limit drawn with
     QTest::newRow("a line") << "--centre -0.75,0.25 --scale 400 --limit 1000 --order 2"
                             << "-0xcp-4 -0x8p-5 0xc.8p+5 total 0x8p-1"
-                            << "1000";
+                            << "1000" << 1000;
     QTest::newRow("its options in any order, exact hexadecimal")
         << "  --scale 0x1p10   --centre 0x1p-2,-0x1p-3\n"
         << "0x8p-5 0x8p-6 0x8p+7 total 0xa.3d70a3d71p+0"  // 10.24 in 40 bits
-        << "8";
+        << "8" << 8;
     QTest::newRow("RE,IM keeps the scale") << "0.25,-0.5"
                                            << "0x8p-5 0x8p-4 0xc.8p+3 total 0x8p-3"
-                                           << "8";
+                                           << "8" << 8;
     QTest::newRow("the status bar's text") << "-1.5-0.4i"
                                            << "-0xcp-3 0xc.ccccccccccccccdp-5 0xc.8p+3 total 0x8p-3"
-                                           << "8";
+                                           << "8" << 8;
     QTest::newRow("the status bar's exponents")
         << "3.90625E-5-3.90625E-5i"
         << "0xa.3d70a3d70a3d70ap-18 0xa.3d70a3d70a3d70ap-18 0xc.8p+3 total 0x8p-3"
-        << "8";
+        << "8" << 8;
     QTest::newRow("exponents in both cases")
         << "3.90625e-5+3.90625E-5i"
         << "0xa.3d70a3d70a3d70ap-18 -0xa.3d70a3d70a3d70ap-18 0xc.8p+3 total 0x8p-3"
-        << "8";
+        << "8" << 8;
     QTest::newRow("exponents in both cases, the other way")
         << "-3.90625E-5-3.90625e-5i"
         << "-0xa.3d70a3d70a3d70ap-18 0xa.3d70a3d70a3d70ap-18 0xc.8p+3 total 0x8p-3"
-        << "8";
+        << "8" << 8;
+    // The limit as the field would take the same text: $80000000 is below 8.
+    QTest::newRow("a hexadecimal limit below 8") << "--centre 0,0 --limit $80000000"
+                                                 << "0x0p+0 -0x0p+0 0xc.8p+3 total 0x8p-3"
+                                                 << "$80000000" << 8;
+    QTest::newRow("a limit below 8") << "--limit 3 --centre 0,0"
+                                     << "0x0p+0 -0x0p+0 0xc.8p+3 total 0x8p-3"
+                                     << "3" << 8;
   }
   void pasteTakesWhatItNames() {
     QFETCH(QString, text);
     QFETCH(QString, state);
     QFETCH(QString, limit);
+    QFETCH(int, drawn);
     Do("paste " + text);
     QCOMPARE(boxes, QStringList());
     QCOMPARE(ViewState(), state);
     QCOMPARE(f->EditBox->InnerEdit->text(), limit);
     if (text.contains("--order 2")) QVERIFY(f->RadioButton2->isChecked());
-    QCOMPARE(f->Image->Picture(),
-             ReferenceMandelbrot(MainView, limit.toInt(), SelectedChannelOrder(*f)));
+    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(MainView, drawn, SelectedChannelOrder(*f)));
   }
 
   void pasteInACommaLocale() {
@@ -647,6 +657,24 @@ class TestHistory : public QObject {
                                    << "--order: '4' is not 1, 2 or 3";
     QTest::newRow("infinite") << "inf,0"
                               << "'inf,0' is neither RE,IM nor RE+IMi";
+    // A long word is quoted by its first 40 bytes, never cut inside a letter.
+    QTest::newRow("a long word") << QString(4000, 'x')
+                                 << "'" + QString(40, 'x') + "\u2026' is neither RE,IM nor RE+IMi";
+    QTest::newRow("a long word of two-byte letters")
+        << QString(30, QChar(0x11F)) + "x"
+        << "'" + QString(20, QChar(0x11F)) + "\u2026' is neither RE,IM nor RE+IMi";
+    QTest::newRow("a long value") << "--centre " + QString(5000 - 9, '1')
+                                  << "it is longer than 4096 characters";
+    QTest::newRow("a long value within the bound")
+        << "--centre " + QString(3000, '1') + "y,0"
+        << "--centre: '" + QString(40, '1') + "\u2026' is not RE,IM";
+    QTest::newRow("a long option") << QString(50, '-') + " 1"
+                                   << "'" + QString(40, '-') + "\u2026' is no option of a view";
+    // Refused by its size before it is split into words.
+    QTest::newRow("a huge text") << QString("a ").repeated(5 << 20)
+                                 << "it is longer than 4096 characters";
+    QTest::newRow("nine words") << "--centre 0,0 --scale 1 --limit 9 --order 1 x"
+                                << "it has more than 8 words";
   }
   void pasteRefusesGarbage() {
     QFETCH(QString, text);
