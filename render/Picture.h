@@ -19,7 +19,6 @@ struct PictureSettings {
   Extended cRe = 0, cIm = 0;  // Julia
   ChannelOrder order = ChannelOrder::RedGreenBlue;
   int width = 400, height = 320;
-  bool operator==(const PictureSettings&) const = default;
 };
 
 // How a job computes the columns of a picture: `columns` columns of `length`

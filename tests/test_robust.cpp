@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <random>
 // GCC 12 warns inside <regex> when building with sanitizers (a false positive).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 #include "ColumnJob.h"
