@@ -23,8 +23,10 @@
 #include "JuliaUnit.h"
 #include "NumberText.h"
 #include "Picture.h"
+#include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "PictureText.h"
+#include "SavedPicture.h"
+#include "ViewLine.h"
 
 namespace kd {
 

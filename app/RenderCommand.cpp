@@ -11,11 +11,11 @@
 #include <new>
 
 #include "ColumnJob.h"
-#include "Controls.h"
+#include "ExactText.h"
 #include "IterationLimit.h"
 #include "PictureFile.h"
-#include "PictureText.h"
 #include "Real48.h"
+#include "SavedPicture.h"
 
 namespace kd {
 
@@ -98,18 +98,6 @@ QString Quoted(const QString& s) {
 
 std::string Std(const QString& s) {
   return s.toStdString();
-}
-
-// Row y of the picture as red, green and blue.
-PngRows PixelRows(const std::vector<Colour>& pixels, int w) {
-  return [&pixels, w](int y, std::uint8_t* rgb) {
-    const Colour* row = pixels.data() + std::size_t(y) * std::size_t(w);
-    for (int x = 0; x < w; ++x, rgb += 3) {
-      rgb[0] = std::uint8_t(Red(row[x]));
-      rgb[1] = std::uint8_t(Green(row[x]));
-      rgb[2] = std::uint8_t(Blue(row[x]));
-    }
-  };
 }
 
 // One line on a terminal, rewritten as the columns come in.
@@ -300,7 +288,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
 
 // The file's texts; a Mandelbrot picture's total is the --from file's, else the
 // one its scale implies (none when that is beyond a 6-byte real).
-PictureTexts Texts(const RenderRequest& request) {
+TextChunks Texts(const RenderRequest& request) {
   const PictureSettings& settings = request.settings;
   if (settings.julia) return DescribePicture(settings);
   if (request.totalZoom) return DescribePicture(settings, *request.totalZoom);
@@ -349,7 +337,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
     if (bar) bar->End();
     // Stopped while drawing, or while encoding, which looks at the same flag.
     const QString why = done && !stop.load() ? WritePng(settings.width, settings.height,
-                                                        PixelRows(pixels, settings.width),
+                                                        ColourRows(pixels.data(), settings.width),
                                                         Texts(request), file, {&stop, rowsEncoded})
                                              : QString::fromLatin1(kPngStopped);
     if (why == QLatin1String(kPngStopped)) {

@@ -8,13 +8,19 @@
 #include <cstdio>
 
 #include "BenchCommon.h"
-#include "Controls.h"
 #include "Picture.h"
-#include "PictureText.h"
+#include "PictureFile.h"
 #include "PngFile.h"
+#include "SavedPicture.h"
 
 using namespace kd;
 using namespace kdbench;
+
+namespace {
+QRgb ToQRgb(Colour c) {
+  return qRgb(Red(c), Green(c), Blue(c));
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) repeats = std::max(1, std::atoi(argv[1]));
@@ -41,8 +47,8 @@ int main(int argc, char** argv) {
     QImage image(c.width, c.height, QImage::Format_RGB32);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x)
-        image.setPixel(
-            x, y, TBitmap::ToRgb32(pixels[std::size_t(y) * std::size_t(c.width) + std::size_t(x)]));
+        image.setPixel(x, y,
+                       ToQRgb(pixels[std::size_t(y) * std::size_t(c.width) + std::size_t(x)]));
     const TextChunks texts = DescribePicture(s, 2.5L);
     QByteArray qt, ours;
     const double qtTime = Seconds([&] {
@@ -59,17 +65,7 @@ int main(int argc, char** argv) {
       ours.clear();
       QBuffer buffer(&ours);
       buffer.open(QIODevice::WriteOnly);
-      EncodePng(
-          c.width, c.height,
-          [&](int y, std::uint8_t* rgb) {
-            const Colour* row = pixels.data() + std::size_t(y) * std::size_t(c.width);
-            for (int x = 0; x < c.width; ++x, rgb += 3) {
-              rgb[0] = std::uint8_t(Red(row[x]));
-              rgb[1] = std::uint8_t(Green(row[x]));
-              rgb[2] = std::uint8_t(Blue(row[x]));
-            }
-          },
-          texts, buffer);
+      EncodePng(c.width, c.height, ColourRows(pixels.data(), c.width), texts, buffer);
     });
     const bool same = QImage::fromData(ours, "png").convertToFormat(QImage::Format_RGB32) == image;
     std::printf(

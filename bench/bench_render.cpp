@@ -6,14 +6,14 @@
 #include <sys/wait.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <thread>
 
 #include "BenchCommon.h"
-#include "Controls.h"
 #include "PictureFile.h"
-#include "PictureText.h"
+#include "SavedPicture.h"
 
 extern char** environ;
 
@@ -70,12 +70,11 @@ int main(int argc, char** argv) {
   std::vector<Colour> pixels;
   const std::atomic<bool> stop{false};
   RenderPicture(small, cores, stop, pixels);
-  QImage image(400, 320, QImage::Format_RGB32);
-  for (int y = 0; y < 320; ++y)
-    for (int x = 0; x < 400; ++x)
-      image.setPixel(x, y, TBitmap::ToRgb32(pixels[std::size_t(y) * 400 + std::size_t(x)]));
-  const double png =
-      Seconds([&] { WritePng(image, DescribePicture(small), QString::fromStdString(out)); });
+  const double png = Seconds([&] {
+    QSaveFile file(QString::fromStdString(out));
+    OpenPictureFile(file);
+    WritePng(400, 320, ColourRows(pixels.data(), 400), DescribePicture(small), file);
+  });
   const double empty = RunProgram({KD_BINARY, "--version"});
   std::printf("400x320 initial view, limit 250, %d workers\n", cores);
   std::printf(

@@ -4,8 +4,8 @@
 
 #include "JuliaDrawing.h"
 #include "NumberText.h"
-#include "PictureFile.h"
-#include "PictureText.h"
+#include "PictureDialogs.h"
+#include "SavedPicture.h"
 
 namespace kd {
 

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# Includes run downward only: app -> julia -> controls -> render. Prints every
-# include of a project header that lives in a higher folder, and fails if any.
+# Includes run downward only: each folder includes headers of its own and of
+# the folders it stands on, listed below, and of no other. Prints every
+# include of a project header from a folder it may not reach, and fails if any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(render controls julia app)
-rank() { local i; for i in "${!layers[@]}"; do if [ "${layers[$i]}" = "$1" ]; then echo "$i"; fi; done; }
+declare -A below=(
+  [render]=""
+  [texts]="render"
+  [files]="texts render"
+  [controls]="files texts render"
+  [julia]="controls files texts render"
+  [app]="julia controls files texts render"
+)
+folders=(render texts files controls julia app)
 bad=0
-for folder in "${layers[@]}"; do
-  mine=$(rank "$folder")
+for folder in "${folders[@]}"; do
   for file in "$folder"/*.h "$folder"/*.cpp; do
     for header in $(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file"); do
-      for other in "${layers[@]}"; do
-        if [ -e "$other/$header" ] && [ "$(rank "$other")" -gt "$mine" ]; then
-          echo "upward include: $file includes $other/$header"
+      [ -e "$folder/$header" ] && continue
+      for other in "${folders[@]}"; do
+        if [ -e "$other/$header" ] && [[ " ${below[$folder]} " != *" $other "* ]]; then
+          echo "include against the layers: $file includes $other/$header"
           bad=1
         fi
       done
     done
   done
 done
-[ $bad = 0 ] && echo "includes: every include runs downward (${layers[*]})"
+[ $bad = 0 ] && echo "includes: every include runs downward (app > julia > controls > files > texts > render)"
 exit $bad

@@ -9,7 +9,7 @@
 #include "IterationLimit.h"
 #include "JuliaUnit.h"
 #include "MainUnit.h"
-#include "PictureText.h"
+#include "ExactText.h"
 
 namespace kdtest {
 

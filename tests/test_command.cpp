@@ -11,8 +11,9 @@
 #include <cstdio>
 
 #include "MainFixture.h"
+#include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "PictureText.h"
+#include "SavedPicture.h"
 #include "PlainLoop.h"
 #include "RenderCommand.h"
 #include "TestMain.h"

@@ -15,8 +15,9 @@
 #include <QTemporaryDir>
 
 #include "MainFixture.h"
+#include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "PictureText.h"
+#include "SavedPicture.h"
 #include "RenderCommand.h"
 #include "TestMain.h"
 #include "ViewTexts.h"

@@ -6,7 +6,7 @@
 
 #include "MainFixture.h"
 #include "PictureFile.h"
-#include "PictureText.h"
+#include "SavedPicture.h"
 #include "PlainLoop.h"
 #include "TestMain.h"
 

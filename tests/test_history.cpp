@@ -7,8 +7,9 @@
 
 #include "MainFixture.h"
 #include "NumberText.h"
+#include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "PictureText.h"
+#include "SavedPicture.h"
 #include "TestMain.h"
 #include "ViewHistory.h"
 

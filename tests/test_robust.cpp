@@ -16,8 +16,9 @@
 #include "LimitTexts.h"
 #include "MainFixture.h"
 #include "NumberText.h"
+#include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "PictureText.h"
+#include "SavedPicture.h"
 #include "Real48.h"
 #include "TestMain.h"
 

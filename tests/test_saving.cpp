@@ -11,8 +11,10 @@
 
 #include "MainFixture.h"
 #include "NumberText.h"
+#include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "PictureText.h"
+#include "ExactText.h"
+#include "SavedPicture.h"
 #include "RenderCommand.h"
 #include "TestMain.h"
 

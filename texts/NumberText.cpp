@@ -1,10 +1,10 @@
 #include "NumberText.h"
 
-#include <locale.h>
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+
+#include "CLocale.h"
 
 namespace kd {
 
@@ -13,17 +13,12 @@ namespace {
 // The first 16 significant digits of |v| exactly (truncated), and the decimal
 // exponent of the first one. glibc's printf honours the rounding mode, so
 // rounding toward zero gives the exact digits whatever follows them.
-// The conversion runs in the C locale: the program's own locale (the user's)
-// may have a decimal point of several bytes. Only this thread switches.
 void ExactDigits(Extended a, char digits[16], int& exponent) {
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  char buf[64];
-  const locale_t previous = uselocale(cLocale);
   const int mode = std::fegetround();
   std::fesetround(FE_TOWARDZERO);
-  std::snprintf(buf, sizeof buf, "%.15Le", a);
+  const std::string printed = CFormatted("%.15Le", a);
   std::fesetround(mode);
-  uselocale(previous);
+  const char* buf = printed.c_str();
   // buf: d.ddddddddddddddde[+-]x
   digits[0] = buf[0];
   for (int i = 1; i < 16; ++i)

@@ -6,31 +6,11 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
 #include <QSaveFile>
-#include <QStandardPaths>
-#include <stdexcept>
 #include <utility>
 
-#include "Application.h"
-
 namespace kd {
-
-namespace {
-
-// Where the next file dialog starts, while the program runs.
-QString& LastFolder() {
-  static QString folder;
-  if (folder.isEmpty()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  }
-  return folder;
-}
-
-}  // namespace
 
 namespace {
 
@@ -82,18 +62,6 @@ Descriptor OpenForReading(const QString& path, QString& error) {
   return file;
 }
 
-// Row y of an RGB32 image as red, green and blue.
-PngRows ImageRows(const QImage& image) {
-  return [&image](int y, std::uint8_t* rgb) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x, rgb += 3) {
-      rgb[0] = std::uint8_t(qRed(line[x]));
-      rgb[1] = std::uint8_t(qGreen(line[x]));
-      rgb[2] = std::uint8_t(qBlue(line[x]));
-    }
-  };
-}
-
 }  // namespace
 
 QString TargetReason(const QString& path) {
@@ -123,11 +91,15 @@ QString OpenPictureFile(QSaveFile& file) {
   return {};
 }
 
-QString WritePng(const QImage& image, const TextChunks& texts, const QString& path) {
-  QSaveFile file(path);
-  if (QString why = OpenPictureFile(file); !why.isEmpty()) return why;
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  return WritePng(rgb.width(), rgb.height(), ImageRows(rgb), texts, file);
+PngRows ColourRows(const Colour* pixels, int w) {
+  return [pixels, w](int y, std::uint8_t* rgb) {
+    const Colour* row = pixels + std::size_t(y) * std::size_t(w);
+    for (int x = 0; x < w; ++x, rgb += 3) {
+      rgb[0] = std::uint8_t(Red(row[x]));
+      rgb[1] = std::uint8_t(Green(row[x]));
+      rgb[2] = std::uint8_t(Blue(row[x]));
+    }
+  };
 }
 
 QString WritePng(int width, int height, const PngRows& rows, const TextChunks& texts,
@@ -158,45 +130,6 @@ bool ReadPng(const QString& path, TextChunks& texts, QSize& size, QString& error
   }
   size = QSize(width, height);
   return true;
-}
-
-void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts,
-                   const QString& suggestedName) {
-  const QString suggested = QDir(LastFolder()).filePath(suggestedName);
-  QString path;
-  if (Application && Application->SaveDialog) {
-    path = Application->SaveDialog(suggested);
-  } else {
-    QFileDialog dialog(parent, QStringLiteral("Resmi kaydet"), suggested,
-                       QStringLiteral("PNG (*.png)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.selectFile(suggested);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      path = dialog.selectedFiles().constFirst();
-  }
-  if (path.isEmpty()) return;
-  const QString why = WritePng(image, texts, path);
-  if (!why.isEmpty())
-    throw std::runtime_error(QStringLiteral("\"%1\" kaydedilemedi: %2")
-                                 .arg(QDir::toNativeSeparators(path), why)
-                                 .toStdString());
-  // Only a folder that took the file is worth starting in again.
-  RememberFolder(path);
-}
-
-QString AskPictureToOpen(QWidget* parent) {
-  if (Application && Application->OpenDialog) return Application->OpenDialog(LastFolder());
-  QFileDialog dialog(parent, QStringLiteral("Resim aç"), LastFolder(),
-                     QStringLiteral("PNG (*.png)"));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
-}
-
-void RememberFolder(const QString& path) {
-  LastFolder() = QFileInfo(path).absolutePath();
 }
 
 }  // namespace kd

@@ -1,0 +1,80 @@
+#include "PictureDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cstring>
+#include <stdexcept>
+
+#include "Application.h"
+#include "PictureFile.h"
+
+namespace kd {
+
+namespace {
+
+// Where the next file dialog starts, while the program runs.
+QString& LastFolder() {
+  static QString folder;
+  if (folder.isEmpty()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  }
+  return folder;
+}
+
+}  // namespace
+
+QString WritePng(const QImage& image, const TextChunks& texts, const QString& path) {
+  QSaveFile file(path);
+  if (QString why = OpenPictureFile(file); !why.isEmpty()) return why;
+  // Red, green and blue bytes, as a PNG row holds them.
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  const auto rows = [&rgb](int y, std::uint8_t* out) {
+    std::memcpy(out, rgb.constScanLine(y), std::size_t(rgb.width()) * 3);
+  };
+  return WritePng(rgb.width(), rgb.height(), rows, texts, file);
+}
+
+void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts,
+                   const QString& suggestedName) {
+  const QString suggested = QDir(LastFolder()).filePath(suggestedName);
+  QString path;
+  if (Application && Application->SaveDialog) {
+    path = Application->SaveDialog(suggested);
+  } else {
+    QFileDialog dialog(parent, QStringLiteral("Resmi kaydet"), suggested,
+                       QStringLiteral("PNG (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      path = dialog.selectedFiles().constFirst();
+  }
+  if (path.isEmpty()) return;
+  const QString why = WritePng(image, texts, path);
+  if (!why.isEmpty())
+    throw std::runtime_error(QStringLiteral("\"%1\" kaydedilemedi: %2")
+                                 .arg(QDir::toNativeSeparators(path), why)
+                                 .toStdString());
+  // Only a folder that took the file is worth starting in again.
+  RememberFolder(path);
+}
+
+QString AskPictureToOpen(QWidget* parent) {
+  if (Application && Application->OpenDialog) return Application->OpenDialog(LastFolder());
+  QFileDialog dialog(parent, QStringLiteral("Resim aç"), LastFolder(),
+                     QStringLiteral("PNG (*.png)"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void RememberFolder(const QString& path) {
+  LastFolder() = QFileInfo(path).absolutePath();
+}
+
+}  // namespace kd

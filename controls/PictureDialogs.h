@@ -1,0 +1,29 @@
+#pragma once
+
+// Saving and opening pictures as the user asks: the desktop's file dialogs,
+// starting in the folder last used.
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "PngFile.h"
+
+namespace kd {
+
+// Writes image (opaque) as a PNG file with the texts, as WritePng does.
+// Empty when done, else the reason.
+QString WritePng(const QImage& image, const TextChunks& texts, const QString& path);
+
+// Asks where to save a picture (the desktop's file dialog, starting in the
+// folder last saved to) and saves it there. A failure is thrown, for the
+// error box; nothing happens when the user cancels.
+void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts,
+                   const QString& suggestedName);
+
+// Asks for a picture to open (the desktop's file dialog, PNG files, starting
+// in the folder last saved to or opened from); empty when the user cancels.
+QString AskPictureToOpen(QWidget* parent);
+// The folder of a file opened or saved, where the next dialog starts.
+void RememberFolder(const QString& path);
+
+}  // namespace kd

@@ -1,0 +1,178 @@
+#include "SavedPicture.h"
+
+#include <algorithm>
+
+#include "CLocale.h"
+#include "ExactText.h"
+#include "IterationLimit.h"
+#include "Real48.h"
+
+namespace kd {
+
+namespace {
+
+const std::string* Find(const TextChunks& texts, std::string_view key) {
+  for (const auto& [k, v] : texts)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+// PNG keywords may hold spaces, but Qt's writer drops keys that do.
+constexpr char kPicture[] = "Picture";
+constexpr char kCentre[] = "Centre";
+constexpr char kCentreDecimal[] = "CentreDecimal";
+constexpr char kScale[] = "PixelsPerUnit";
+constexpr char kScaleDecimal[] = "PixelsPerUnitDecimal";
+constexpr char kLimit[] = "IterationLimit";
+constexpr char kOrder[] = "ColourOrder";
+constexpr char kC[] = "JuliaC";
+constexpr char kCDecimal[] = "JuliaCDecimal";
+constexpr char kTotal[] = "TotalZoom";
+constexpr char kViewScale[] = "ViewPixelsPerUnit";
+constexpr char kRatio[] = "DevicePixelRatio";
+
+// A key the program reads found more than once: which is meant is not known,
+// so the texts are refused, as an option given twice is.
+std::optional<std::string> FoundTwice(const TextChunks& texts, std::string_view key) {
+  int found = 0;
+  for (const auto& kv : texts)
+    found += kv.first == key;
+  if (found < 2) return std::nullopt;
+  return "its text " + std::string(key) + " is found twice";
+}
+
+}  // namespace
+
+std::string ProgramName() {
+  return std::string("Kiviosa dodidu ") + KD_VERSION;
+}
+
+TextChunks DescribePicture(const PictureSettings& settings) {
+  TextChunks t;
+  const std::string order = std::to_string(int(settings.order) + 1);
+  if (settings.julia) {
+    t.emplace_back(kPicture, "Julia");
+    t.emplace_back(kC, HexText(settings.cRe) + "," + HexText(settings.cIm));
+    t.emplace_back(kCDecimal, DecimalText(settings.cRe) + "," + DecimalText(settings.cIm));
+  } else {
+    // The readouts' imaginary part grows upwards, the view's downwards.
+    const Extended re = settings.view.centerRe, im = -settings.view.centerIm;
+    t.emplace_back(kPicture, "Mandelbrot");
+    t.emplace_back(kCentre, HexText(re) + "," + HexText(im));
+    t.emplace_back(kCentreDecimal, DecimalText(re) + "," + DecimalText(im));
+    t.emplace_back(kScale, HexText(settings.view.pixelScale));
+    t.emplace_back(kScaleDecimal, DecimalText(settings.view.pixelScale));
+    t.emplace_back(kLimit, std::to_string(settings.limit));
+  }
+  t.emplace_back(kOrder, order);
+  t.emplace_back("Software", ProgramName());
+  return t;
+}
+
+TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom) {
+  TextChunks t = DescribePicture(settings);
+  if (!settings.julia) {
+    const auto after =
+        std::find_if(t.begin(), t.end(), [](const auto& kv) { return kv.first == kLimit; });
+    t.insert(after + 1, {kTotal, HexText(totalZoom)});
+  }
+  return t;
+}
+
+TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom, Extended viewScale,
+                           double ratio) {
+  TextChunks t = DescribePicture(settings, totalZoom);
+  if (!settings.julia && ratio != 1) {
+    const auto after =
+        std::find_if(t.begin(), t.end(), [](const auto& kv) { return kv.first == kScaleDecimal; });
+    // A double widens exactly: its 17 digits are the double's.
+    t.insert(after + 1, {{kViewScale, HexText(viewScale)}, {kRatio, CFormatted("%.17Lg", ratio)}});
+  }
+  return t;
+}
+
+std::optional<Extended> ReadViewScale(const TextChunks& texts, std::string* error) {
+  if (const auto twice = FoundTwice(texts, kViewScale)) {
+    if (error) *error = *twice;
+    return std::nullopt;
+  }
+  const std::string* text = Find(texts, kViewScale);
+  if (!text) return std::nullopt;
+  const auto value = ParseReal(*text);
+  if (!value || !(*value > 0)) {
+    if (error) *error = "its scale per logical pixel is not a positive number";
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<Extended> ReadTotalZoom(const TextChunks& texts, std::string* error) {
+  if (const auto twice = FoundTwice(texts, kTotal)) {
+    if (error) *error = *twice;
+    return std::nullopt;
+  }
+  const std::string* text = Find(texts, kTotal);
+  if (!text) return std::nullopt;
+  const auto value = ParseReal(*text);
+  bool held = false;
+  if (value && *value >= 0) {
+    try {
+      held = Real48::Store(*value) == *value;
+    } catch (const std::exception&) {
+    }
+  }
+  if (!held) {
+    if (error) *error = "its total magnification is not a 6-byte real";
+    return std::nullopt;
+  }
+  return *value;
+}
+
+Extended ImpliedTotalZoom(Extended scale) {
+  return Real48::Store(scale / 100.0L);
+}
+
+std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const PictureSettings& base,
+                                           std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<PictureSettings> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  PictureSettings settings = base;
+  for (const char* key : {kPicture, kCentre, kScale, kLimit, kOrder, kC})
+    if (const auto twice = FoundTwice(texts, key)) return fail(*twice);
+  const std::string* kind = Find(texts, kPicture);
+  if (!kind) return fail("it carries no view of this program");
+  const std::string* order = Find(texts, kOrder);
+  if (!order || order->size() != 1 || (*order)[0] < '1' || (*order)[0] > '3')
+    return fail("its colour order is missing or not 1, 2 or 3");
+  settings.order = ChannelOrder((*order)[0] - '1');
+  if (*kind == "Julia") {
+    const std::string* c = Find(texts, kC);
+    const auto value = c ? ParseComplex(*c) : std::nullopt;
+    if (!value) return fail("its Julia c is missing or not two numbers");
+    settings.julia = true;
+    settings.cRe = value->first;
+    settings.cIm = value->second;
+    return settings;
+  }
+  if (*kind != "Mandelbrot") return fail("its picture is neither Mandelbrot nor Julia");
+  const std::string* centre = Find(texts, kCentre);
+  const auto c = centre ? ParseComplex(*centre) : std::nullopt;
+  const std::string* scaleText = Find(texts, kScale);
+  Extended scale = 0;
+  if (scaleText)
+    if (const auto v = ParseReal(*scaleText)) scale = *v;
+  const std::string* limitText = Find(texts, kLimit);
+  std::optional<std::int32_t> limit;
+  if (limitText) limit = ParseInteger(std::u16string(limitText->begin(), limitText->end()));
+  if (!c) return fail("its centre is missing or not two numbers");
+  if (!(scale > 0)) return fail("its scale is missing or not a positive number");
+  if (!limit || *limit < 8) return fail("its iteration limit is missing or below 8");
+  settings.julia = false;
+  settings.view = {c->first, -c->second, scale};
+  settings.limit = *limit;
+  return settings;
+}
+
+}  // namespace kd

@@ -1,0 +1,48 @@
+#pragma once
+
+// The texts a saved picture carries, which say what it shows.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Picture.h"
+#include "PngFile.h"
+
+namespace kd {
+
+// The texts a saved picture carries: what it shows, exactly and readably, and
+// the program that made it. Centres and c are written as the readouts show
+// them, the imaginary part growing upwards.
+TextChunks DescribePicture(const PictureSettings& settings);
+// The same, with the total magnification shown beside a Mandelbrot picture:
+// a 6-byte real, written exactly.
+TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom);
+
+// The same for a picture drawn at device pixels, ratio of them to a logical
+// pixel: the scale per logical pixel and the ratio go with it.
+TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom, Extended viewScale,
+                           double ratio);
+// The scale per logical pixel of a picture saved at device pixels: nullopt,
+// with no reason, for one that is not; with the reason in *error when the
+// text is no positive number.
+std::optional<Extended> ReadViewScale(const TextChunks& texts, std::string* error);
+
+// The total magnification a picture's texts carry: nullopt, with no reason,
+// when they carry none; nullopt with the reason in *error when it is no
+// 6-byte real.
+std::optional<Extended> ReadTotalZoom(const TextChunks& texts, std::string* error);
+
+// The total magnification a scale implies, for a picture that carries none:
+// scale / 100, stored as a 6-byte real (which may throw FloatingPointOverflow).
+Extended ImpliedTotalZoom(Extended scale);
+
+// The program as the pictures name it: "Kiviosa dodidu 3.5".
+std::string ProgramName();
+
+// The picture those texts describe, its size left as in `base`; nullopt, with
+// the reason in *error, when they describe none.
+std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const PictureSettings& base,
+                                           std::string* error);
+
+}  // namespace kd

@@ -1,0 +1,132 @@
+#include "ViewLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "ExactText.h"
+#include "IterationLimit.h"
+
+namespace kd {
+
+std::string ViewLine(const View& view, int limit, ChannelOrder order) {
+  return "--centre " + ShortDecimalText(view.centerRe) + "," + ShortDecimalText(-view.centerIm) +
+         " --scale " + ShortDecimalText(view.pixelScale) + " --limit " + std::to_string(limit) +
+         " --order " + std::to_string(int(order) + 1);
+}
+
+namespace {
+
+// The status bar's "RE+IMi" ("RE-IMi"): the sign between the parts is the
+// last one that follows neither the start nor an exponent's E.
+std::optional<std::pair<Extended, Extended>> ParseCoordinateText(std::string text,
+                                                                 char decimalSeparator) {
+  if (text.size() < 2 || text.back() != 'i') return std::nullopt;
+  text.pop_back();
+  std::size_t split = std::string::npos;
+  for (std::size_t k = text.size(); k-- > 1;)
+    if ((text[k] == '+' || text[k] == '-') && text[k - 1] != 'E' && text[k - 1] != 'e') {
+      split = k;
+      break;
+    }
+  if (split == std::string::npos) return std::nullopt;
+  if (decimalSeparator != '.') {
+    if (text.find('.') != std::string::npos) return std::nullopt;
+    std::replace(text.begin(), text.end(), decimalSeparator, '.');
+  }
+  const auto re = ParseReal(text.substr(0, split));
+  const auto im = ParseReal(text.substr(split));
+  if (!re || !im) return std::nullopt;
+  return std::pair{*re, *im};
+}
+
+}  // namespace
+
+namespace {
+
+// A word in a reason, in quotes: a long one cut to its first bytes (never
+// inside a UTF-8 sequence) and marked, so that a pasted page does not become
+// the reason.
+std::string Quoted(std::string_view word) {
+  if (word.size() <= kQuotedBytes) return "'" + std::string(word) + "'";
+  std::size_t cut = kQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
+    --cut;
+  return "'" + std::string(word.substr(0, cut)) + "\u2026'";
+}
+
+// Words a view's line holds at most: four options and their values.
+constexpr std::size_t kViewWords = 8;
+
+}  // namespace
+
+std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSeparator,
+                                       std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<NamedView> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  // Judged before anything is copied: a clipboard may hold a whole book.
+  if (whole.size() > kViewTextLimit)
+    return fail("it is longer than " + std::to_string(kViewTextLimit) + " characters");
+  std::vector<std::string_view> words;
+  for (std::size_t i = 0; i < whole.size();) {
+    if (std::isspace(static_cast<unsigned char>(whole[i]))) {
+      ++i;
+      continue;
+    }
+    if (words.size() == kViewWords)
+      return fail("it has more than " + std::to_string(kViewWords) + " words");
+    std::size_t end = i;
+    while (end < whole.size() && !std::isspace(static_cast<unsigned char>(whole[end])))
+      ++end;
+    words.push_back(whole.substr(i, end - i));
+    i = end;
+  }
+  if (words.empty()) return fail("it is empty");
+  NamedView v;
+  if (words.size() == 1 && words[0].rfind("--", 0) != 0) {
+    const std::string_view w = words[0];
+    auto c =
+        w.back() == 'i' ? ParseCoordinateText(std::string(w), decimalSeparator) : ParseComplex(w);
+    if (!c) return fail(Quoted(w) + " is neither RE,IM nor RE+IMi");
+    v.re = c->first;
+    v.im = c->second;
+    return v;
+  }
+  bool centre = false;
+  for (std::size_t i = 0; i < words.size(); i += 2) {
+    const std::string option(words[i]);
+    if (option != "--centre" && option != "--scale" && option != "--limit" && option != "--order")
+      return fail(Quoted(option) + " is no option of a view");
+    if (i + 1 == words.size()) return fail(option + " has no value");
+    const std::string_view value = words[i + 1];
+    auto bad = [&](const char* what) {
+      return fail(option + ": " + Quoted(value) + " is not " + what);
+    };
+    if (option == "--centre") {
+      if (centre) return fail("--centre is given twice");
+      const auto c = ParseComplex(value);
+      if (!c) return bad("RE,IM");
+      v.re = c->first, v.im = c->second, centre = true;
+    } else if (option == "--scale") {
+      if (v.scale) return fail("--scale is given twice");
+      const auto s = ParseReal(value);
+      if (!s || !(*s > 0)) return bad("a positive number");
+      v.scale = *s;
+    } else if (option == "--limit") {
+      if (v.limit) return fail("--limit is given twice");
+      const auto n = ParseInteger(std::u16string(value.begin(), value.end()));
+      if (!n) return bad("an integer");
+      v.limit = std::string(value);
+    } else if (option == "--order") {
+      if (v.order) return fail("--order is given twice");
+      if (value.size() != 1 || value[0] < '1' || value[0] > '3') return bad("1, 2 or 3");
+      v.order = ChannelOrder(value[0] - '1');
+    }
+  }
+  if (!centre) return fail("it names no --centre");
+  return v;
+}
+
+}  // namespace kd

@@ -1,0 +1,36 @@
+#pragma once
+
+// A view as one line of text: the render command's options, which the
+// clipboard carries.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Colours.h"
+#include "View.h"
+
+namespace kd {
+
+// A view as one line of the render command's options, which it also takes:
+// "--centre RE,IM --scale S --limit N --order K", the imaginary part growing
+// upwards.
+std::string ViewLine(const View& view, int limit, ChannelOrder order);
+
+// What a text names of a view: such a line (any of its options, the centre
+// among them), or a centre alone as "RE,IM" or as the status bar writes it,
+// "RE+IMi" with the decimal separator given. nullopt, with the reason, for
+// anything else. A text longer than kViewTextLimit bytes, or of more words
+// than a line holds, is refused before it is split; a word quoted in the
+// reason is cut to its first kQuotedBytes bytes.
+struct NamedView {
+  Extended re = 0, im = 0;  // the centre, the imaginary part growing upwards
+  std::optional<Extended> scale;
+  std::optional<std::string> limit;  // as given: the "Detay:" field takes it so
+  std::optional<ChannelOrder> order;
+};
+constexpr std::size_t kViewTextLimit = 4096;
+constexpr std::size_t kQuotedBytes = 40;
+std::optional<NamedView> ParseViewText(std::string_view text, char decimalSeparator,
+                                       std::string* error);
+
+}  // namespace kd
