@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite with the configurations of
 # CMakePresets.json: once plainly, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, once under ThreadSanitizer, then the real program
-# under Xvfb, bare and under a window manager. The release build also makes
-# the Debian package and checks it.
+# UndefinedBehaviorSanitizer, once under ThreadSanitizer, once built by clang,
+# then the real program under Xvfb, bare and under a window manager. The
+# release build also makes the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -20,7 +20,7 @@ desktop-file-validate packaging/kiviosa-dodidu.desktop
 appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
   packaging/kiviosa-dodidu.metainfo.xml
 
-for preset in release asan tsan; do
+for preset in release asan tsan clang; do
   echo "== $preset: build and tests"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"

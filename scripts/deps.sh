@@ -18,4 +18,4 @@ kd_install_packages() {
 KD_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   libxkbcommon-dev zlib1g-dev fonts-liberation qt6-qpa-plugins qt6-translations-l10n)
 KD_TEST_PACKAGES=(xvfb xauth xdotool imagemagick openbox locales desktop-file-utils appstream
-  dpkg-dev file lintian)
+  dpkg-dev file lintian clang)
