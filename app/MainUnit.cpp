@@ -496,45 +496,32 @@ void TMainForm::OpenActionExecute(TObject*) {
 }
 
 void TMainForm::OpenPicture(const QString& path) {
-  TextChunks texts;
-  QSize size;
   QString why;
-  if (!ReadPng(path, texts, size, why)) CannotOpen(path, why);
-  std::string reason;
-  const auto picture = ReadPicture(texts, PictureSettings{}, &reason);
-  if (!picture) CannotOpen(path, QString::fromStdString(reason));
-  if (picture->julia) {
+  const auto saved = ReadSavedPicture(path, nullptr, &why);
+  if (!saved) CannotOpen(path, why);
+  const PictureSettings& picture = saved->settings;
+  if (picture.julia) {
     if (!Activated()) {  // from the command line: once the main window is there
       QTimer::singleShot(0, this, [this, path] { Dispatch([&] { OpenPicture(path); }); });
       return;
     }
     RememberFolder(path);
     ShowJuliaWindow(*this, [&](TJuliaForm& j) {
-      JuliaRe = picture->cRe;
-      JuliaIm = picture->cIm;
+      JuliaRe = picture.cRe;
+      JuliaIm = picture.cIm;
       j.SetPoint(JuliaRe, JuliaIm,
                  QString::fromStdU16String(CoordinateText(JuliaRe, JuliaIm, DecimalSeparator())),
-                 picture->order);
+                 picture.order);
     });
     return;
   }
-  const auto saved = ReadTotalZoom(texts, &reason);
-  if (!saved && !reason.empty()) CannotOpen(path, QString::fromStdString(reason));
   // Saved at device pixels: the view on the screen had the scale per logical pixel.
-  View view = picture->view;
-  const auto logical = ReadViewScale(texts, &reason);
-  if (!logical && !reason.empty()) CannotOpen(path, QString::fromStdString(reason));
-  if (logical) view.pixelScale = *logical;
-  Real48 total;
-  try {
-    total = saved ? *saved : ImpliedTotalZoom(view.pixelScale);
-  } catch (const FloatingPointOverflow&) {
-    CannotOpen(path, QStringLiteral("its scale is beyond what the total magnification holds"));
-  }
+  const View view{picture.view.centerRe, picture.view.centerIm, saved->viewScale};
+  const Real48 total = saved->total;
   RememberFolder(path);
   // The limit as the field takes it, the decimal number.
-  EditBox->InnerEdit->setText(QString::number(picture->limit));
-  OrderButton(*this, picture->order)->setChecked(true);
+  EditBox->InnerEdit->setText(QString::number(picture.limit));
+  OrderButton(*this, picture.order)->setChecked(true);
   if (!Activated()) {
     // Before the first drawing, which draws it.
     StoreView(view, total);

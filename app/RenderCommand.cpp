@@ -135,7 +135,7 @@ extern "C" void OnInterrupt(int) {
 struct RenderRequest {
   PictureSettings settings;
   QString output;
-  std::optional<Extended> totalZoom;  // a --from file's
+  std::optional<SavedPicture> saved;  // a --from file's view on the screen
 };
 
 // The arguments after "render". Returns an exit status: done, bad arguments
@@ -186,39 +186,27 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
       if (parser.isSet(*o))
         return bad(QStringLiteral("--%1 cannot change the view that --from gives")
                        .arg(o->names().constFirst()));
-    TextChunks texts;
-    QSize fileSize;
-    QString why;
     const QString path = parser.value(from);
-    if (!ReadPng(path, texts, fileSize, why)) {
-      error = QStringLiteral("cannot read %1: %2").arg(Quoted(path), why);
+    SavedPictureFault fault = SavedPictureFault::None;
+    QString why;
+    const auto saved = ReadSavedPicture(path, &fault, &why);
+    if (!saved) {
+      error = fault == SavedPictureFault::Unreadable
+                  ? QStringLiteral("cannot read %1: %2").arg(Quoted(path), why)
+                  : QStringLiteral("%1 gives no view: %2").arg(Quoted(path), why);
       return kExitFailed;
     }
-    std::string reason;
-    const auto read = ReadPicture(texts, settings, &reason);
-    if (!read) {
-      error =
-          QStringLiteral("%1 gives no view: %2").arg(Quoted(path), QString::fromStdString(reason));
-      return kExitFailed;
-    }
-    settings = *read;
+    settings = saved->settings;
     // Bounded before anything is made of it: the header may say anything.
-    if (!parser.isSet(size) && (fileSize.width() > kMaxSide || fileSize.height() > kMaxSide)) {
+    if (!parser.isSet(size) && (settings.width > kMaxSide || settings.height > kMaxSide)) {
       error = QStringLiteral("%1 is %2x%3 pixels, more than %4 a side: give --size")
                   .arg(Quoted(path))
-                  .arg(fileSize.width())
-                  .arg(fileSize.height())
+                  .arg(settings.width)
+                  .arg(settings.height)
                   .arg(kMaxSide);
       return kExitFailed;
     }
-    settings.width = fileSize.width();
-    settings.height = fileSize.height();
-    request.totalZoom = ReadTotalZoom(texts, &reason);
-    if (!request.totalZoom && !reason.empty()) {
-      error =
-          QStringLiteral("%1 gives no view: %2").arg(Quoted(path), QString::fromStdString(reason));
-      return kExitFailed;
-    }
+    request.saved = saved;
   }
   // A Julia picture, asked for here or read from --from, has its own view and limit.
   for (const auto* o : {&centre, &scale, &limit})
@@ -286,12 +274,18 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   return kExitDone;
 }
 
-// The file's texts; a Mandelbrot picture's total is the --from file's, else the
-// one its scale implies (none when that is beyond a 6-byte real).
+// The file's texts. A --from file's Mandelbrot picture keeps its view on the
+// screen: its total, and its scale per logical pixel with the ratio when it
+// was saved at device pixels. Otherwise the total is the one the scale
+// implies (none when that is beyond a 6-byte real).
 TextChunks Texts(const RenderRequest& request) {
   const PictureSettings& settings = request.settings;
   if (settings.julia) return DescribePicture(settings);
-  if (request.totalZoom) return DescribePicture(settings, *request.totalZoom);
+  if (const auto& saved = request.saved) {
+    if (saved->ratio != 1)
+      return DescribePicture(settings, saved->total, saved->viewScale, saved->ratio);
+    return DescribePicture(settings, saved->total);
+  }
   try {
     return DescribePicture(settings, ImpliedTotalZoom(settings.view.pixelScale));
   } catch (const FloatingPointOverflow&) {

@@ -1,10 +1,12 @@
 #include "SavedPicture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CLocale.h"
 #include "ExactText.h"
 #include "IterationLimit.h"
+#include "PictureFile.h"
 #include "Real48.h"
 
 namespace kd {
@@ -173,6 +175,69 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
   settings.view = {c->first, -c->second, scale};
   settings.limit = *limit;
   return settings;
+}
+
+namespace {
+
+// The ratio a picture saved at device pixels gives beside its scale: a
+// positive number; without one, what the two scales say.
+std::optional<double> ReadRatio(const TextChunks& texts, Extended deviceScale, Extended viewScale,
+                                std::string* error) {
+  if (const auto twice = FoundTwice(texts, kRatio)) {
+    *error = *twice;
+    return std::nullopt;
+  }
+  const std::string* text = Find(texts, kRatio);
+  if (!text) return double(deviceScale / viewScale);
+  const auto value = ParseReal(*text);
+  if (!value || !(*value > 0) || !std::isfinite(double(*value))) {
+    *error = "its device pixel ratio is not a positive number";
+    return std::nullopt;
+  }
+  return double(*value);
+}
+
+}  // namespace
+
+std::optional<SavedPicture> ReadSavedPicture(const QString& path, SavedPictureFault* fault,
+                                             QString* reason) {
+  auto fail = [&](SavedPictureFault f, const QString& why) -> std::optional<SavedPicture> {
+    if (fault) *fault = f;
+    if (reason) *reason = why;
+    return std::nullopt;
+  };
+  auto noView = [&](const std::string& why) {
+    return fail(SavedPictureFault::NoView, QString::fromStdString(why));
+  };
+  TextChunks texts;
+  QSize size;
+  QString why;
+  if (!ReadPng(path, texts, size, why)) return fail(SavedPictureFault::Unreadable, why);
+  PictureSettings base;
+  base.width = size.width();
+  base.height = size.height();
+  std::string error;
+  const auto settings = ReadPicture(texts, base, &error);
+  if (!settings) return noView(error);
+  SavedPicture picture{*settings};
+  if (settings->julia) return picture;
+  const auto total = ReadTotalZoom(texts, &error);
+  if (!total && !error.empty()) return noView(error);
+  picture.viewScale = settings->view.pixelScale;
+  if (const auto logical = ReadViewScale(texts, &error)) {
+    picture.viewScale = *logical;
+    const auto ratio = ReadRatio(texts, settings->view.pixelScale, *logical, &error);
+    if (!ratio) return noView(error);
+    picture.ratio = *ratio;
+  } else if (!error.empty()) {
+    return noView(error);
+  }
+  try {
+    picture.total = total ? *total : ImpliedTotalZoom(picture.viewScale);
+  } catch (const FloatingPointOverflow&) {
+    return noView("its scale is beyond what the total magnification holds");
+  }
+  return picture;
 }
 
 }  // namespace kd

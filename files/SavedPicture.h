@@ -1,6 +1,7 @@
 #pragma once
 
 // The texts a saved picture carries, which say what it shows.
+#include <QString>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,5 +45,25 @@ std::string ProgramName();
 // the reason in *error, when they describe none.
 std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const PictureSettings& base,
                                            std::string* error);
+
+// A picture file saved by the program, as the window and the command read it.
+struct SavedPicture {
+  // As it was drawn: the file's size; a Mandelbrot picture's scale per pixel
+  // of the file, which are device pixels when ratio is above 1.
+  PictureSettings settings;
+  // A Mandelbrot picture's view on the screen: its scale per logical pixel,
+  // the device pixels per logical one, and the total magnification shown
+  // (the file's own, else the one that scale implies).
+  Extended viewScale = 100;
+  double ratio = 1;
+  Extended total = 1;
+};
+// Why a file gave no picture: it could not be read as a PNG file, or it
+// carries no view of this program.
+enum class SavedPictureFault { None, Unreadable, NoView };
+// The picture saved at path; nullopt, with the fault and its one-line reason,
+// otherwise.
+std::optional<SavedPicture> ReadSavedPicture(const QString& path, SavedPictureFault* fault,
+                                             QString* reason);
 
 }  // namespace kd

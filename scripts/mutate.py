@@ -126,10 +126,10 @@ MUTATIONS = [
     ("paste-im-upwards", "app/MainUnit.cpp", "view.centerIm = -named->im;", "view.centerIm = named->im;", ""),
     ("paste-keeps-total", "app/MainUnit.cpp", "    total = ImpliedTotalZoom(view.pixelScale);\n  }\n  // The text itself", "  }\n  // The text itself", ""),
     # Opening a saved picture.
-    ("open-device-scale", "app/MainUnit.cpp", "  if (logical) view.pixelScale = *logical;\n", "", ""),
+    ("open-device-scale", "files/SavedPicture.cpp", "    picture.viewScale = *logical;\n", "", ""),
     ("open-limit-not-shown", "app/MainUnit.cpp", "  EditBox->InnerEdit->setText(QString::number(picture->limit));\n", "", ""),
     ("open-order-not-set", "app/MainUnit.cpp", "  OrderButton(*this, picture->order)->setChecked(true);\n  if (!Activated())", "  if (!Activated())", ""),
-    ("open-total-implied", "app/MainUnit.cpp", "total = saved ? *saved : ImpliedTotalZoom(view.pixelScale);", "total = ImpliedTotalZoom(view.pixelScale);", ""),
+    ("open-total-implied", "files/SavedPicture.cpp", "picture.total = total ? *total : ImpliedTotalZoom(picture.viewScale);", "picture.total = ImpliedTotalZoom(picture.viewScale);", ""),
     ("open-folder-forgotten", "app/MainUnit.cpp", "  RememberFolder(path);\n  // The limit as the field takes it", "  // The limit as the field takes it", ""),
     ("open-julia-key-twice", "files/SavedPicture.cpp", "{kPicture, kCentre, kScale, kLimit, kOrder, kC}", "{kPicture, kCentre, kScale, kLimit, kOrder}", ""),
     ("open-limit-seven", "files/SavedPicture.cpp", "if (!limit || *limit < 8) return fail", "if (!limit || *limit < 7) return fail", ""),
@@ -160,7 +160,8 @@ MUTATIONS = [
     ("render-from-side-bound", "app/RenderCommand.cpp", "(fileSize.width() > kMaxSide || fileSize.height() > kMaxSide)", "(fileSize.width() >= kMaxSide || fileSize.height() > kMaxSide)", ""),
     ("render-from-height-bound", "app/RenderCommand.cpp", "(fileSize.width() > kMaxSide || fileSize.height() > kMaxSide)", "(fileSize.width() > kMaxSide)", ""),
     ("render-from-julia-options", "app/RenderCommand.cpp", "if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))", "if (parser.isSet(julia) && parser.isSet(*o))", ""),
-    ("render-from-total", "app/RenderCommand.cpp", "  if (request.totalZoom) return DescribePicture(settings, *request.totalZoom);\n", "", ""),
+    ("render-from-total", "app/RenderCommand.cpp", "    return DescribePicture(settings, saved->total);", "    return DescribePicture(settings, ImpliedTotalZoom(settings.view.pixelScale));", ""),
+    ("render-from-logical-view", "app/RenderCommand.cpp", "    if (saved->ratio != 1)\n      return DescribePicture(settings, saved->total, saved->viewScale, saved->ratio);\n", "", ""),
     # The pair kernel.
     ("pair-plain-no-pass", "render/Orbits.cpp", "  do {\n    const Extended re0", "  if (passes > 0) do {\n    const Extended re0", ""),
     ("pair-alone-past-limit", "render/Orbits.cpp", "const int alone = std::min(limit, kAloneSteps);", "const int alone = kAloneSteps;", ""),

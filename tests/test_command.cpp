@@ -13,9 +13,9 @@
 #include "MainFixture.h"
 #include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "SavedPicture.h"
 #include "PlainLoop.h"
 #include "RenderCommand.h"
+#include "SavedPicture.h"
 #include "TestMain.h"
 
 using namespace kd;
@@ -213,6 +213,20 @@ class TestCommand : public QObject {
     const TextChunks again = Texts(Path("e.png"));
     QVERIFY(std::find(again.begin(), again.end(),
                       std::pair<std::string, std::string>("TotalZoom", "0xep-1")) != again.end());
+    // A picture saved at device pixels keeps its view on the screen: the
+    // scale per logical pixel, the ratio and the total go with it.
+    PictureSettings device;
+    device.view = {-0.75L, 0.1L, 600};
+    device.width = 12;
+    device.height = 8;
+    const TextChunks saved = DescribePicture(device, 2.0L, 200, 3);
+    QCOMPARE(WritePng(QImage(12, 8, QImage::Format_RGB32), saved, Path("ratio.png")), QString());
+    QCOMPARE(Render({"--from", Path("ratio.png"), "-o", Path("r.png")}).status, kExitDone);
+    QCOMPARE(Texts(Path("r.png")), saved);
+    QCOMPARE(Render({"--from", Path("ratio.png"), "--size", "6x4", "-o", Path("s.png")}).status,
+             kExitDone);
+    QCOMPARE(Texts(Path("s.png")), saved);
+    QCOMPARE(Read(Path("s.png")), Read(Path("r.png")).copy(3, 2, 6, 4));
     // A Julia picture comes back as one.
     QCOMPARE(Render({"--julia", "0.285,0.01", "--size", "120x96", "-o", Path("j.png")}).status,
              kExitDone);

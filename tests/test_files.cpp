@@ -17,8 +17,8 @@
 #include "MainFixture.h"
 #include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "SavedPicture.h"
 #include "RenderCommand.h"
+#include "SavedPicture.h"
 #include "TestMain.h"
 #include "ViewTexts.h"
 
@@ -750,6 +750,16 @@ class TestFiles : public QObject {
     QTest::newRow("a key twice") << "twice" << QStringList() << 1
                                  << "'from.png' gives no view: its text IterationLimit is found "
                                     "twice";
+    // The window's reader: the scale per logical pixel is read here too.
+    QTest::newRow("the logical scale twice")
+        << "logical twice" << QStringList() << 1
+        << "'from.png' gives no view: its text ViewPixelsPerUnit is found twice";
+    QTest::newRow("a logical scale of 0")
+        << "logical 0" << QStringList() << 1
+        << "'from.png' gives no view: its scale per logical pixel is not a positive number";
+    QTest::newRow("a ratio of 0") << "ratio 0" << QStringList() << 1
+                                  << "'from.png' gives no view: its device pixel ratio is not a "
+                                     "positive number";
   }
   void fromFiles() {
     QFETCH(QString, kind);
@@ -778,6 +788,16 @@ class TestFiles : public QObject {
     if (kind == "truncated") QVERIFY(Write(from, good.left(good.size() / 2)));
     if (kind == "twice")
       QVERIFY(Write(from, Png(4, 4, ViewTexts() << Text("IterationLimit", "9"))));
+    if (kind == "logical twice")
+      QVERIFY(Write(from, Png(4, 4,
+                              ViewTexts() << Text("ViewPixelsPerUnit", "50")
+                                          << Text("ViewPixelsPerUnit", "50"))));
+    if (kind == "logical 0")
+      QVERIFY(Write(from, Png(4, 4, ViewTexts() << Text("ViewPixelsPerUnit", "0"))));
+    if (kind == "ratio 0")
+      QVERIFY(Write(from, Png(4, 4,
+                              ViewTexts() << Text("ViewPixelsPerUnit", "50")
+                                          << Text("DevicePixelRatio", "0"))));
     const QStringList before = Entries(dir.path());
 
     QProcess p;
