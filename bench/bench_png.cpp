@@ -1,10 +1,14 @@
 // PNG writing: this program's row-by-row encoder against Qt's image writer at
-// the level it used, for time and size, on pictures the program draws.
-//   build/bench/bench_png [repeats]
+// the level it used, for time and size, on pictures the program draws; and
+// reading them back (every chunk checked, the image data inflated), also a
+// file given, such as one of 16384 by 16384 pixels.
+//   build/bench/bench_png [repeats] [FILE.png]
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "BenchCommon.h"
@@ -19,6 +23,16 @@ using namespace kdbench;
 namespace {
 QRgb ToQRgb(Colour c) {
   return qRgb(Red(c), Green(c), Blue(c));
+}
+
+// The reader's time for a whole file: its texts and size, every chunk checked.
+double ReadTime(const QString& path) {
+  return Seconds([&] {
+    TextChunks texts;
+    QSize size;
+    QString error;
+    if (!ReadPng(path, texts, size, error)) std::printf("  %s\n", qPrintable(error));
+  });
 }
 }  // namespace
 
@@ -73,6 +87,13 @@ int main(int argc, char** argv) {
         "%.2fx the size; pixels %s\n",
         c.name, qtTime * 1e3, (long long)qt.size(), ourTime * 1e3, (long long)ours.size(),
         ourTime / qtTime, double(ours.size()) / double(qt.size()), same ? "the same" : "DIFFER");
+    QTemporaryDir dir;
+    QFile file(dir.filePath("p.png"));
+    file.open(QIODevice::WriteOnly);
+    file.write(ours);
+    file.close();
+    std::printf("  read back %.1f ms\n", ReadTime(file.fileName()) * 1e3);
   }
+  if (argc > 2) std::printf("%s: read in %.1f ms\n", argv[2], ReadTime(argv[2]) * 1e3);
   return 0;
 }

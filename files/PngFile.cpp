@@ -1,11 +1,13 @@
 #include "PngFile.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace kd {
 
@@ -183,7 +185,8 @@ QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& 
 
 namespace {
 
-// Reads the file in blocks; the first failure is kept.
+// Reads the file in blocks, at most limit bytes in all; the first failure is
+// kept.
 class FileReader {
  public:
   explicit FileReader(int fd) : fd_(fd), block_(1 << 16) {}
@@ -197,25 +200,35 @@ class FileReader {
     }
     return true;
   }
-  // n bytes passed through the running check value.
-  bool Skip(std::size_t n, uLong& crc) {
+  // n bytes passed through the running check value and to sink.
+  template <class Sink>
+  bool Skip(std::size_t n, uLong& crc, Sink sink) {
     while (n) {
       if (at_ == end_ && !Fill()) return false;
       const std::size_t k = std::min(n, end_ - at_);
       crc = crc32(crc, block_.data() + at_, uInt(k));
+      sink(block_.data() + at_, k);
       at_ += k, n -= k;
     }
     return true;
   }
+  // Bytes past limit in all are refused: Error() then says so.
+  void Limit(std::uint64_t limit) { limit_ = limit; }
   const QString& Error() const { return error_; }
 
  private:
   bool Fill() {
+    // One byte past the limit tells a file that is larger from one that ends there.
+    const std::size_t want =
+        std::size_t(std::min<std::uint64_t>(block_.size(), limit_ - consumed_ + 1));
     for (;;) {
-      const ssize_t got = ::read(fd_, block_.data(), block_.size());
+      const ssize_t got = ::read(fd_, block_.data(), want);
       if (got > 0) {
         at_ = 0, end_ = std::size_t(got);
-        return true;
+        consumed_ += std::uint64_t(got);
+        if (consumed_ <= limit_) return true;
+        error_ = QStringLiteral("it is larger than a picture of its size can be");
+        return false;
       }
       if (got == 0) return false;
       if (errno == EINTR) continue;
@@ -226,6 +239,7 @@ class FileReader {
   int fd_;
   std::vector<std::uint8_t> block_;
   std::size_t at_ = 0, end_ = 0;
+  std::uint64_t consumed_ = 0, limit_ = std::uint64_t(-1) - 1;
   QString error_;
 };
 
@@ -256,24 +270,89 @@ bool Inflate(const std::uint8_t* data, std::size_t n, std::size_t limit, std::st
   return result == Z_STREAM_END && z.avail_in == 0;
 }
 
+QString Damaged(const char* why) {
+  return QStringLiteral("it is a damaged PNG file: %1").arg(QLatin1String(why));
+}
+
+// The image data, all IDAT chunks together, inflated and thrown away: it must
+// be one whole zlib stream that gives at most `bound` bytes.
+class ImageData {
+ public:
+  explicit ImageData(std::uint64_t bound) : bound_(bound), ok_(inflateInit(&z_) == Z_OK) {}
+  ~ImageData() { inflateEnd(&z_); }
+  ImageData(const ImageData&) = delete;
+  ImageData& operator=(const ImageData&) = delete;
+
+  void Feed(const std::uint8_t* data, std::size_t n) {
+    if (!ok_ || n == 0) return;
+    if (ended_) {  // anything after the stream's end
+      ok_ = false;
+      return;
+    }
+    z_.next_in = const_cast<std::uint8_t*>(data);
+    z_.avail_in = uInt(n);
+    while (ok_ && z_.avail_in > 0) {
+      z_.next_out = scratch_;
+      z_.avail_out = sizeof scratch_;
+      const int result = inflate(&z_, Z_NO_FLUSH);
+      produced_ += sizeof scratch_ - z_.avail_out;
+      if (produced_ > bound_) {
+        ok_ = false;
+        tooMuch_ = true;
+      } else if (result == Z_STREAM_END) {
+        ended_ = true;
+        ok_ = z_.avail_in == 0;
+      } else if (result != Z_OK && !(result == Z_BUF_ERROR && z_.avail_in == 0)) {
+        ok_ = false;
+      }
+    }
+  }
+  // Nothing wrong so far.
+  bool Ok() const { return ok_; }
+  // The whole stream is in.
+  bool Whole() const { return ok_ && ended_; }
+  // Why not, for a file whose image data is not whole.
+  QString Fault() const {
+    return Damaged(tooMuch_ ? "its image data holds more than its size"
+                            : "its image data does not inflate");
+  }
+
+ private:
+  z_stream z_ = {};
+  std::uint64_t bound_, produced_ = 0;
+  bool ok_, ended_ = false, tooMuch_ = false;
+  std::uint8_t scratch_[1 << 16];
+};
+
 bool IsLetter(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-}  // namespace
-
-namespace {
-
-QString Damaged(const char* why) {
-  return QStringLiteral("it is a damaged PNG file: %1").arg(QLatin1String(why));
+// A keyword: 1 to 79 printable Latin-1 characters, no space at either end and
+// never two in a row.
+bool IsKeyword(const std::uint8_t* p, std::size_t n) {
+  if (n == 0 || n > 79 || p[0] == ' ' || p[n - 1] == ' ') return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t c = p[i];
+    if (!((c >= 32 && c <= 126) || c >= 161)) return false;
+    if (c == ' ' && i > 0 && p[i - 1] == ' ') return false;
+  }
+  return true;
 }
 
 QString TextsTooLong() {
   return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
 }
 
-// The size an IHDR chunk's 13 bytes give: empty, or why they are no header.
-QString ReadHeader(const std::vector<std::uint8_t>& data, int& width, int& height) {
+// What the IHDR chunk says.
+struct Header {
+  std::uint32_t width = 0, height = 0;
+  int depth = 0, colour = 0;
+  bool interlaced = false;
+};
+
+// The header's 13 bytes: empty, or why they are no header.
+QString ReadHeader(const std::vector<std::uint8_t>& data, Header& header) {
   const std::uint32_t w = Get32(data.data()), h = Get32(data.data() + 4);
   const int depth = data[8], colour = data[9];
   const bool depthFits =
@@ -283,8 +362,47 @@ QString ReadHeader(const std::vector<std::uint8_t>& data, int& width, int& heigh
   if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu || !depthFits || data[10] != 0 ||
       data[11] != 0 || data[12] > 1)
     return Damaged("its header is not valid");
-  width = int(w), height = int(h);
+  header = {w, h, depth, colour, data[12] == 1};
   return {};
+}
+
+// The bytes of the filtered image data of a w by h picture, all passes of
+// an interlaced one together.
+std::uint64_t RawBytes(const Header& h, std::uint64_t w, std::uint64_t height) {
+  static const int channels[7] = {1, 0, 3, 1, 2, 0, 4};
+  const std::uint64_t bits = std::uint64_t(channels[h.colour]) * std::uint64_t(h.depth);
+  auto rows = [&](std::uint64_t pw, std::uint64_t ph) {
+    return pw && ph ? ph * (1 + (pw * bits + 7) / 8) : 0;
+  };
+  if (!h.interlaced) return rows(w, height);
+  // Adam7: where each pass starts and how far apart its pixels lie.
+  static const int x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
+  static const int y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+  std::uint64_t sum = 0;
+  for (int k = 0; k < 7; ++k) {
+    const std::uint64_t pw = w > std::uint64_t(x0[k]) ? (w - x0[k] + dx[k] - 1) / dx[k] : 0;
+    const std::uint64_t ph =
+        height > std::uint64_t(y0[k]) ? (height - y0[k] + dy[k] - 1) / dy[k] : 0;
+    sum += rows(pw, ph);
+  }
+  return sum;
+}
+
+// The image data a picture of the header's size holds at most, its sides
+// taken at most at the largest this program draws, inflated and in the file.
+// The file's bound leaves room for a deflate stream of stored blocks, IDAT
+// chunks of 256 bytes on average, a palette, the texts allowed and as much
+// again of other chunks.
+constexpr std::uint64_t kLargestSide = 16384;
+std::uint64_t ImageBound(const Header& h) {
+  return RawBytes(h, std::min<std::uint64_t>(h.width, kLargestSide),
+                  std::min<std::uint64_t>(h.height, kLargestSide));
+}
+std::uint64_t FileBound(const Header& h) {
+  const std::uint64_t raw = ImageBound(h);
+  const std::uint64_t stream = raw + 5 * (raw / 16383 + 1) + 6;
+  const std::uint64_t texts = 2 * (kPngMaxTextBytes + std::uint64_t(kPngMaxTexts) * (12 + 100));
+  return 8 + 25 + (12 + 768) + stream + 12 * (stream / 256 + 1) + 12 + texts;
 }
 
 // The key and value of a text chunk of the kind given (tEXt, zTXt or iTXt),
@@ -293,7 +411,7 @@ QString ReadText(const std::string& kind, const std::vector<std::uint8_t>& data,
                  std::string& key, std::string& value) {
   // keyword NUL, then the text as its kind holds it.
   const auto nul = std::find(data.begin(), data.end(), std::uint8_t(0));
-  if (nul == data.begin() || nul == data.end() || nul - data.begin() > 79)
+  if (nul == data.end() || !IsKeyword(data.data(), std::size_t(nul - data.begin())))
     return Damaged("a text has no valid keyword");
   key.assign(data.begin(), nul);
   std::size_t at = std::size_t(nul - data.begin()) + 1;
@@ -316,11 +434,14 @@ QString ReadText(const std::string& kind, const std::vector<std::uint8_t>& data,
   if (!compressed) {
     if (data.size() - at > room) return TextsTooLong();
     value.assign(data.begin() + std::ptrdiff_t(at), data.end());
-    return {};
+  } else {
+    bool tooLong = false;
+    if (!Inflate(data.data() + at, data.size() - at, room, value, tooLong))
+      return tooLong ? TextsTooLong() : Damaged("a compressed text does not inflate");
   }
-  bool tooLong = false;
-  if (Inflate(data.data() + at, data.size() - at, room, value, tooLong)) return {};
-  return tooLong ? TextsTooLong() : Damaged("a compressed text does not inflate");
+  // A text is a line of characters: a NUL would end it for other readers.
+  if (value.find('\0') != std::string::npos) return Damaged("a text holds a NUL");
+  return {};
 }
 
 }  // namespace
@@ -336,7 +457,11 @@ QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
     return QStringLiteral("not a PNG file");
   }
   std::size_t textBytes = 0;
-  bool header = false;
+  Header header;
+  bool seenHeader = false, palette = false;
+  // Before the image data, in it, or after it: its chunks follow each other.
+  enum { Before, Inside, After } data = Before;
+  std::optional<ImageData> image;
   for (;;) {
     std::uint8_t head[8];
     if (!in.Read(head, 8)) return damaged("it ends early");
@@ -345,20 +470,27 @@ QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
     if (length > 0x7FFFFFFFu || !std::all_of(type, type + 4, IsLetter))
       return damaged("a chunk's header is not valid");
     const std::string name(reinterpret_cast<const char*>(type), 4);
-    if (!header && name != "IHDR") return damaged("it does not begin with its header");
+    if (!seenHeader && name != "IHDR") return damaged("it does not begin with its header");
     uLong crc = crc32(0, type, 4);
     const bool text = name == "tEXt" || name == "zTXt" || name == "iTXt";
-    std::vector<std::uint8_t> data;
-    if (name == "IHDR" || text) {
+    std::vector<std::uint8_t> bytes;
+    if (name == "IHDR" || name == "PLTE" || text) {
       if (text && (texts.size() == kPngMaxTexts))
         return QStringLiteral("it holds more than %1 texts").arg(kPngMaxTexts);
       // Nothing larger than what may be kept is read in.
       if (text && length > kPngMaxTextBytes + 100) return TextsTooLong();
       if (name == "IHDR" && length != 13) return damaged("its header is not valid");
-      data.resize(length);
-      if (!in.Read(data.data(), length)) return damaged("it ends early");
-      if (length) crc = crc32(crc, data.data(), uInt(length));
-    } else if (!in.Skip(length, crc)) {
+      if (name == "PLTE" && (length == 0 || length > 768 || length % 3 != 0))
+        return damaged("its palette is not valid");
+      bytes.resize(length);
+      if (!in.Read(bytes.data(), length)) return damaged("it ends early");
+      if (length) crc = crc32(crc, bytes.data(), uInt(length));
+    } else if (name == "IDAT") {
+      if (data == After) return damaged("its image data is split by other chunks");
+      data = Inside;
+      if (!in.Skip(length, crc, [&](const std::uint8_t* p, std::size_t n) { image->Feed(p, n); }))
+        return damaged("it ends early");
+    } else if (!in.Skip(length, crc, [](const std::uint8_t*, std::size_t) {})) {
       return damaged("it ends early");
     }
     std::uint8_t stored[4];
@@ -366,18 +498,47 @@ QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
     if (Get32(stored) != std::uint32_t(crc))
       return QStringLiteral("it is a damaged PNG file: its %1 chunk fails its check")
           .arg(QString::fromLatin1(name.c_str()));
-    if (name == "IEND") return {};  // the header came first
+    if (data == Inside && name != "IDAT") data = After;
+    if (name == "IEND") {
+      if (data == Before) return Damaged("it has no image data");
+      if (!image->Whole()) return image->Fault();
+      if (header.colour == 3 && !palette) return Damaged("its palette is missing");
+      std::uint8_t more;
+      if (in.Read(&more, 1)) return Damaged("it goes on after its end");
+      return in.Error();
+    }
     if (name == "IHDR") {
-      if (header) return damaged("it has two headers");
-      if (QString why = ReadHeader(data, width, height); !why.isEmpty()) return why;
-      header = true;
+      if (seenHeader) return damaged("it has two headers");
+      if (QString why = ReadHeader(bytes, header); !why.isEmpty()) return why;
+      seenHeader = true;
+      width = int(header.width), height = int(header.height);
+      // No more than a picture of its size can hold is read, nor inflated.
+      const std::uint64_t bound = FileBound(header);
+      struct stat st;
+      if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > bound)
+        return QStringLiteral("it is larger than a picture of its size can be");
+      in.Limit(bound);
+      image.emplace(ImageBound(header));
+    } else if (name == "PLTE") {
+      if (palette || data != Before || header.colour == 0 || header.colour == 4 ||
+          length / 3 > (header.colour == 3 ? 1u << header.depth : 256u))
+        return Damaged("its palette is not valid");
+      palette = true;
+    } else if (name == "IDAT") {
+      if (header.colour == 3 && !palette) return Damaged("its palette is missing");
+      if (!image->Ok()) return image->Fault();
     } else if (text) {
       std::string key, value;
-      if (QString why = ReadText(name, data, kPngMaxTextBytes - textBytes, key, value);
+      if (QString why = ReadText(name, bytes, kPngMaxTextBytes - textBytes, key, value);
           !why.isEmpty())
         return why;
       textBytes += value.size();
       texts.emplace_back(std::move(key), std::move(value));
+    } else if (!(type[0] & 0x20)) {
+      // A critical chunk is one a reader must understand to read the file.
+      return QStringLiteral(
+                 "it is a PNG file with a critical chunk this program does not know (%1)")
+          .arg(QString::fromLatin1(name.c_str()));
     }
   }
 }

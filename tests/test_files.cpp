@@ -75,11 +75,11 @@ QByteArray Header(quint32 w, quint32 h, bool interlaced = false) {
 }
 
 // A PNG file with the chunks given before and after its picture data, which
-// is one black row: what it says of its size is not checked against it.
+// is one black row: what it says of its height is not checked against it.
 QByteArray Png(quint32 w, quint32 h, const QByteArrayList& before,
                const QByteArrayList& after = {}) {
   QByteArray file = kSignature + Header(w, h) + before.join();
-  file += Chunk("IDAT", Zlib(QByteArray(1 + 3 * 4, '\0')));
+  file += Chunk("IDAT", Zlib(QByteArray(1 + 3 * int(std::min(w, 16384u)), '\0')));
   return file + after.join() + Chunk("IEND", {});
 }
 
@@ -213,26 +213,23 @@ class TestFiles : public QObject {
     QTest::newRow("after the picture data")
         << Png(400, 320, {Text("A", "1")}, {Text("B", "2")}) << QByteArrayList{"A", "1", "B", "2"}
         << QSize(400, 320);
-    QTest::newRow("kept as they are")
-        << Png(400, 320,
-               {Text("A", " 40"), Text("B", "0.5,0\n"),
-                IText("C",
-                      "\xEF\xBB\xBF"
-                      "1",
-                      false),
-                Text("D", QByteArray("25\0 0", 5)), ZText("E", QByteArray("\t1\0", 3))})
-        << QByteArrayList{"A",
-                          " 40",
-                          "B",
-                          "0.5,0\n",
-                          "C",
-                          "\xEF\xBB\xBF"
-                          "1",
-                          "D",
-                          QByteArray("25\0 0", 5),
-                          "E",
-                          QByteArray("\t1\0", 3)}
-        << QSize(400, 320);
+    QTest::newRow("kept as they are") << Png(400, 320,
+                                             {Text("A", " 40"), Text("B", "0.5,0\n"),
+                                              IText("C",
+                                                    "\xEF\xBB\xBF"
+                                                    "1",
+                                                    false),
+                                              ZText("E", QByteArray("\t1 ", 3))})
+                                      << QByteArrayList{"A",
+                                                        " 40",
+                                                        "B",
+                                                        "0.5,0\n",
+                                                        "C",
+                                                        "\xEF\xBB\xBF"
+                                                        "1",
+                                                        "E",
+                                                        QByteArray("\t1 ", 3)}
+                                      << QSize(400, 320);
     QTest::newRow("a key twice")
         << Png(400, 320, {Text("IterationLimit", "50"), Text("IterationLimit", "60")})
         << QByteArrayList{"IterationLimit", "50", "IterationLimit", "60"} << QSize(400, 320);
@@ -244,6 +241,20 @@ class TestFiles : public QObject {
     QTest::newRow("1000 texts") << Png(1, 1, thousand) << pairs << QSize(1, 1);
     QTest::newRow("a lying size") << Png(40000, 40000, {Text("A", "1")}) << QByteArrayList{"A", "1"}
                                   << QSize(40000, 40000);
+    QTest::newRow("a keyword with single spaces and Latin-1 letters")
+        << Png(4, 4, {Text("A key \xE7", "1")}) << QByteArrayList{"A key \xE7", "1"} << QSize(4, 4);
+    QTest::newRow("an unknown chunk a reader may skip")
+        << Png(4, 4, {Chunk("abCd", "whatever"), Text("A", "1")}) << QByteArrayList{"A", "1"}
+        << QSize(4, 4);
+    QTest::newRow("a palette image with its palette")
+        << kSignature + Chunk("IHDR", Be32(4) + Be32(4) + QByteArray("\x08\x03\x00\x00\x00", 5)) +
+               Chunk("PLTE", QByteArray(6, '\x7f')) + Text("A", "1") +
+               Chunk("IDAT", Zlib(QByteArray(20, '\0'))) + Chunk("IEND", {})
+        << QByteArrayList{"A", "1"} << QSize(4, 4);
+    QTest::newRow("image data in several chunks")
+        << kSignature + Header(4, 4) + Chunk("IDAT", Zlib(QByteArray(52, '\0')).left(5)) +
+               Chunk("IDAT", Zlib(QByteArray(52, '\0')).mid(5)) + Text("A", "1") + Chunk("IEND", {})
+        << QByteArrayList{"A", "1"} << QSize(4, 4);
     QTest::newRow("a keyword of 79 letters")
         << Png(4, 4, {Text(QByteArray(79, 'K'), "1")}) << QByteArrayList{QByteArray(79, 'K'), "1"}
         << QSize(4, 4);
@@ -368,6 +379,63 @@ class TestFiles : public QObject {
       large << ZText("A", QByteArray(250000, 'a'));
     QTest::newRow("texts together past the bound")
         << Png(4, 4, large) << "its texts hold more than 1048576 bytes";
+    const QByteArray row = Zlib(QByteArray(13, '\0'));  // one row of a 4 by 4 picture
+    QTest::newRow("no image data") << kSignature + Header(4, 4) + Text("A", "1") + Chunk("IEND", {})
+                                   << "it is a damaged PNG file: it has no image data";
+    QTest::newRow("image data that is no zlib stream")
+        << kSignature + Header(4, 4) + Chunk("IDAT", "not zlib") + Chunk("IEND", {})
+        << "it is a damaged PNG file: its image data does not inflate";
+    QTest::newRow("image data cut")
+        << kSignature + Header(4, 4) + Chunk("IDAT", row.chopped(3)) + Chunk("IEND", {})
+        << "it is a damaged PNG file: its image data does not inflate";
+    QTest::newRow("bytes after the image data's stream")
+        << kSignature + Header(4, 4) + Chunk("IDAT", row) + Chunk("IDAT", "x") + Chunk("IEND", {})
+        << "it is a damaged PNG file: its image data does not inflate";
+    QTest::newRow("image data beyond its size")
+        << kSignature + Header(4, 4) + Chunk("IDAT", Zlib(QByteArray(53, '\0'))) + Chunk("IEND", {})
+        << "it is a damaged PNG file: its image data holds more than its size";
+    QTest::newRow("image data split by a text")
+        << kSignature + Header(4, 4) + Chunk("IDAT", row.left(4)) + Text("A", "1") +
+               Chunk("IDAT", row.mid(4)) + Chunk("IEND", {})
+        << "it is a damaged PNG file: its image data is split by other chunks";
+    QTest::newRow("bytes after the end") << Png(4, 4, ViewTexts()) + "x"
+                                         << "it is a damaged PNG file: it goes on after its end";
+    QTest::newRow("a chunk after the end") << Png(4, 4, ViewTexts()) + Text("A", "1")
+                                           << "it is a damaged PNG file: it goes on after its end";
+    QTest::newRow("an unknown critical chunk")
+        << Png(4, 4, {Chunk("ABCD", "x")})
+        << "it is a PNG file with a critical chunk this program does not know (ABCD)";
+    const QByteArray paletted =
+        kSignature + Chunk("IHDR", Be32(4) + Be32(4) + QByteArray("\x08\x03\x00\x00\x00", 5));
+    QTest::newRow("a palette image without its palette")
+        << paletted + Chunk("IDAT", Zlib(QByteArray(20, '\0'))) + Chunk("IEND", {})
+        << "it is a damaged PNG file: its palette is missing";
+    QTest::newRow("a palette after the image data")
+        << paletted + Chunk("IDAT", Zlib(QByteArray(20, '\0'))) + Chunk("PLTE", "abc") +
+               Chunk("IEND", {})
+        << "it is a damaged PNG file: its palette is missing";
+    QTest::newRow("a palette in a grey picture")
+        << kSignature + Chunk("IHDR", Be32(4) + Be32(4) + QByteArray("\x08\x00\x00\x00\x00", 5)) +
+               Chunk("PLTE", "abc") + Chunk("IDAT", Zlib(QByteArray(20, '\0'))) + Chunk("IEND", {})
+        << "it is a damaged PNG file: its palette is not valid";
+    QTest::newRow("a palette of four bytes")
+        << paletted + Chunk("PLTE", "abcd") + Chunk("IDAT", Zlib(QByteArray(20, '\0'))) +
+               Chunk("IEND", {})
+        << "it is a damaged PNG file: its palette is not valid";
+    QTest::newRow("two palettes") << paletted + Chunk("PLTE", "abc") + Chunk("PLTE", "abc") +
+                                         Chunk("IDAT", Zlib(QByteArray(20, '\0'))) +
+                                         Chunk("IEND", {})
+                                  << "it is a damaged PNG file: its palette is not valid";
+    QTest::newRow("a NUL in a text") << Png(4, 4, {Text("D", QByteArray("25\0 0", 5))})
+                                     << "it is a damaged PNG file: a text holds a NUL";
+    QTest::newRow("a NUL in a compressed text") << Png(4, 4, {ZText("E", QByteArray("\t1\0", 3))})
+                                                << "it is a damaged PNG file: a text holds a NUL";
+    QTest::newRow("a NUL in an international text")
+        << Png(4, 4, {IText("F", QByteArray("1\0", 2), false)})
+        << "it is a damaged PNG file: a text holds a NUL";
+    for (const char* key : {"K\x01", " K", "K ", "A  B", "K\x7f", "K\xa0"})
+      QTest::addRow("keyword '%s'", QByteArray(key).toPercentEncoding().constData())
+          << Png(4, 4, {Text(key, "1")}) << "it is a damaged PNG file: a text has no valid keyword";
     const QByteArray past(int(kPngMaxTextBytes) + 1, 'v');
     QTest::newRow("one byte past the bound")
         << Png(4, 4, {Text("A", past)}) << "its texts hold more than 1048576 bytes";
@@ -395,6 +463,24 @@ class TestFiles : public QObject {
     QVERIFY(!ReadPng(Path("f.png"), read, size, error));
     QCOMPARE(error, reason);
     QVERIFY(read.empty());
+  }
+
+  // A file far larger than a picture of its size can be is refused before
+  // it is read: here 8 GiB, most of them a hole, after a whole 4 by 4 picture.
+  void refusesAFileLargerThanItsPicture() {
+    QVERIFY(Write(Path("huge.png"), Png(4, 4, ViewTexts())));
+    if (!QFile::resize(Path("huge.png"), qint64(8) << 30)) QSKIP("no room for a sparse file here");
+    TextChunks read;
+    QSize size;
+    QString error;
+    QVERIFY(!ReadPng(Path("huge.png"), read, size, error));
+    QCOMPARE(error, QStringLiteral("it is larger than a picture of its size can be"));
+    // An unknown chunk of a few megabytes beside a 4 by 4 picture is as suspect.
+    QVERIFY(Write(Path("huge.png"), Png(4, 4, {Chunk("abCd", QByteArray(3 << 20, 'x'))})));
+    QVERIFY(!ReadPng(Path("huge.png"), read, size, error));
+    QCOMPARE(error, QStringLiteral("it is larger than a picture of its size can be"));
+    QVERIFY(Write(Path("huge.png"), Png(4, 4, {Chunk("abCd", QByteArray(100000, 'x'))})));
+    QVERIFY2(ReadPng(Path("huge.png"), read, size, error), qPrintable(error));
   }
 
   // -o at a thing that is no regular file: refused, nothing replaced; a link
@@ -630,7 +716,14 @@ class TestFiles : public QObject {
     TextChunks texts;
     QSize size;
     QString error;
-    QVERIFY(ReadPng(Path("f.png"), texts, size, error));
+    // A NUL is no part of a text: the file itself is refused.
+    if (text.contains(QChar(0))) {
+      QVERIFY(written.isEmpty());
+      QVERIFY(!ReadPng(Path("f.png"), texts, size, error));
+      QCOMPARE(error, QStringLiteral("it is a damaged PNG file: a text holds a NUL"));
+      return;
+    }
+    QVERIFY2(ReadPng(Path("f.png"), texts, size, error), qPrintable(error));
     std::string reason;
     const auto read = ReadPicture(texts, PictureSettings{}, &reason);
     if (written.isEmpty()) {
