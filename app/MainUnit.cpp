@@ -551,7 +551,7 @@ void TMainForm::PasteViewActionExecute(TObject*) {
   if (!named) throw std::runtime_error("Panodaki metin bir görünüm değil: " + reason);
   View view = MainView;
   view.centerRe = named->re;
-  view.centerIm = -named->im;  // the view's imaginary part grows downwards
+  view.centerIm = FlippedIm(named->im);  // the view's imaginary part grows downwards
   Real48 total = TotalZoom;
   if (named->scale) {
     view.pixelScale = *named->scale;

@@ -58,7 +58,7 @@ TextChunks DescribePicture(const PictureSettings& settings) {
     t.emplace_back(kCDecimal, DecimalText(settings.cRe) + "," + DecimalText(settings.cIm));
   } else {
     // The readouts' imaginary part grows upwards, the view's downwards.
-    const Extended re = settings.view.centerRe, im = -settings.view.centerIm;
+    const Extended re = settings.view.centerRe, im = FlippedIm(settings.view.centerIm);
     t.emplace_back(kPicture, "Mandelbrot");
     t.emplace_back(kCentre, HexText(re) + "," + HexText(im));
     t.emplace_back(kCentreDecimal, DecimalText(re) + "," + DecimalText(im));
@@ -172,7 +172,7 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
   if (!(scale > 0)) return fail("its scale is missing or not a positive number");
   if (!limit || *limit < 8) return fail("its iteration limit is missing or below 8");
   settings.julia = false;
-  settings.view = {c->first, -c->second, scale};
+  settings.view = {c->first, FlippedIm(c->second), scale};
   settings.limit = *limit;
   return settings;
 }

@@ -12,6 +12,13 @@ struct View {
   Extended pixelScale = 100.0L;  // pixels per unit, the same on both axes
 };
 
+// The view's imaginary part as the readouts and texts give it, growing
+// upwards, and back: its negative. A zero keeps its sign both ways, so that
+// the initial view's centre reads +0 and every value comes back bit for bit.
+inline Extended FlippedIm(Extended im) {
+  return im == 0 ? im : -im;
+}
+
 // The c of centred column x and centred row y, in the renderer's orientation.
 inline Extended ViewRe(const View& v, int x) {
   return Extended(x) / v.pixelScale + v.centerRe;

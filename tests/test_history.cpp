@@ -599,10 +599,10 @@ class TestHistory : public QObject {
         << "8" << 8;
     // The limit as the field would take the same text: $80000000 is below 8.
     QTest::newRow("a hexadecimal limit below 8") << "--centre 0,0 --limit $80000000"
-                                                 << "0x0p+0 -0x0p+0 0xc.8p+3 total 0x8p-3"
+                                                 << "0x0p+0 0x0p+0 0xc.8p+3 total 0x8p-3"
                                                  << "$80000000" << 8;
     QTest::newRow("a limit below 8") << "--limit 3 --centre 0,0"
-                                     << "0x0p+0 -0x0p+0 0xc.8p+3 total 0x8p-3"
+                                     << "0x0p+0 0x0p+0 0xc.8p+3 total 0x8p-3"
                                      << "3" << 8;
   }
   void pasteTakesWhatItNames() {

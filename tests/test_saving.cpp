@@ -152,10 +152,11 @@ class TestSaving : public QObject {
     QCOMPARE(Text(t, "PixelsPerUnitDecimal"), QStringLiteral("400"));
     QCOMPARE(Text(t, "IterationLimit"), QStringLiteral("1000"));
     QCOMPARE(Text(t, "ColourOrder"), QStringLiteral("2"));
-    // The initial view's centre reads as the status bar shows it, "-0.5+0i".
+    // The initial view's centre reads as the status bar shows it, "-0.5+0i",
+    // exactly too: its zero is not made negative on the way upwards.
     const TextChunks initial = DescribePicture(Mandelbrot(View{}, 250, ChannelOrder::RedGreenBlue));
     QCOMPARE(Text(initial, "CentreDecimal"), QStringLiteral("-0.5,0"));
-    QCOMPARE(Text(initial, "Centre"), QStringLiteral("-0x8p-4,-0x0p+0"));
+    QCOMPARE(Text(initial, "Centre"), QStringLiteral("-0x8p-4,0x0p+0"));
   }
 
   void numbersAcceptedAsWritten_data() {

@@ -10,9 +10,10 @@
 namespace kd {
 
 std::string ViewLine(const View& view, int limit, ChannelOrder order) {
-  return "--centre " + ShortDecimalText(view.centerRe) + "," + ShortDecimalText(-view.centerIm) +
-         " --scale " + ShortDecimalText(view.pixelScale) + " --limit " + std::to_string(limit) +
-         " --order " + std::to_string(int(order) + 1);
+  return "--centre " + ShortDecimalText(view.centerRe) + "," +
+         ShortDecimalText(FlippedIm(view.centerIm)) + " --scale " +
+         ShortDecimalText(view.pixelScale) + " --limit " + std::to_string(limit) + " --order " +
+         std::to_string(int(order) + 1);
 }
 
 namespace {
