@@ -39,8 +39,10 @@ const char kUsage[] =
     "  --size WxH             size in pixels, 1 to 16384 a side (default 400x320)\n"
     "  --julia RE,IM          the detail Julia picture of c = RE+IMi instead\n"
     "  --from FILE.png        the view of a picture saved by this program;\n"
-    "                         --size, --limit and --order may change it (a new\n"
-    "                         size keeps the scale: a smaller one is a crop)\n"
+    "                         --size, --limit and --order may change it (a\n"
+    "                         Mandelbrot picture keeps its scale per pixel, so a\n"
+    "                         smaller size is a crop; a Julia picture shows its\n"
+    "                         square at any size)\n"
     "  -o, --output FILE.png  the picture to write\n"
     "  -h, --help             this text\n"
     "      --version          the program's name and version\n"
@@ -219,7 +221,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
       return bad(QStringLiteral("--centre: %1 is not RE,IM").arg(Quoted(parser.value(centre))));
     // The view's imaginary part grows downwards, as the rows do.
     settings.view.centerRe = c->first;
-    settings.view.centerIm = -c->second;
+    settings.view.centerIm = FlippedIm(c->second);
   }
   if (parser.isSet(scale)) {
     const auto s = ParseReal(Std(parser.value(scale)));
