@@ -2,12 +2,14 @@
 # Builds and runs the whole test suite with the configurations of
 # CMakePresets.json: once plainly, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, once under ThreadSanitizer, once built by clang,
-# then the real program under Xvfb, bare and under a window manager. The
-# release build also makes the Debian package and checks it.
+# then a short run of each fuzz target, then the real program under Xvfb, bare
+# and under a window manager. The release build also makes the Debian package
+# and checks it.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 kd_install_packages "${KD_BUILD_PACKAGES[@]}" "${KD_TEST_PACKAGES[@]}"
+kd_install_packages $(kd_clang_runtime)
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -30,6 +32,31 @@ for preset in release asan tsan clang; do
     scripts/check-package.sh build
   fi
 done
+
+echo "== fuzz: a short run of each target, from pictures and lines the program writes"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+mkdir -p "$corpus/png" "$corpus/texts"
+program=build/app/kiviosa-dodidu
+"$program" render --size 40x32 -o "$corpus/png/initial.png"
+"$program" render --julia -0.8,0.156 --size 40x32 --order 3 -o "$corpus/png/julia.png"
+"$program" render --centre -0.75,0.1 --scale 4000 --limit 1000 --size 64x48 --order 2 \
+  -o "$corpus/png/zoomed.png"
+cp tests/fuzz/seeds-texts/* "$corpus/texts/"
+# A fixed number of runs each; a finding prints the fuzzer's report and fails.
+fuzz() {
+  local target=$1 runs=$2 seeds=$3
+  if ! "build/fuzz/tests/fuzz/$target" -runs="$runs" -artifact_prefix="$corpus/" "$seeds" \
+    >"$corpus/$target.log" 2>&1; then
+    cat "$corpus/$target.log"
+    return 1
+  fi
+  echo "$target: $(tail -n 1 "$corpus/$target.log")"
+}
+fuzz fuzz_png "${KD_FUZZ_RUNS:-20000}" "$corpus/png"
+fuzz fuzz_texts "${KD_FUZZ_RUNS:-200000}" "$corpus/texts"
 
 echo "== the program on a real X server"
 tests/smoke.sh build/app/kiviosa-dodidu

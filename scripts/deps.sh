@@ -19,3 +19,12 @@ KD_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools lib
   libxkbcommon-dev zlib1g-dev fonts-liberation qt6-qpa-plugins qt6-translations-l10n)
 KD_TEST_PACKAGES=(xvfb xauth xdotool imagemagick openbox locales desktop-file-utils appstream
   dpkg-dev file lintian clang)
+
+# The package with clang's sanitizer and fuzzer libraries, where the
+# distribution ships them apart from the compiler (Debian 12: libclang-rt-14-dev).
+kd_clang_runtime() {
+  local major
+  major=$(clang -dumpversion 2>/dev/null | cut -d. -f1) || return 0
+  [ -n "$major" ] || return 0
+  if apt-cache show "libclang-rt-$major-dev" >/dev/null 2>&1; then echo "libclang-rt-$major-dev"; fi
+}

@@ -1,0 +1,52 @@
+// The text grammars on any text: the view line and the clipboard's centre,
+// numbers and the limit. Each refuses or reads; what it reads, written again
+// the program's way, reads back to the same bits.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "ExactText.h"
+#include "IterationLimit.h"
+#include "ViewLine.h"
+
+namespace {
+
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (const auto v = kd::ParseReal(text)) {
+    if (!SameBits(*kd::ParseReal(kd::HexText(*v)), *v)) std::abort();
+    if (*kd::ParseReal(kd::ShortDecimalText(*v)) != *v) std::abort();
+  }
+  kd::ParseComplex(text);
+  const std::u16string wide(text.begin(), text.end());
+  if (const auto n = kd::ParseInteger(wide)) {
+    if (kd::IterationLimit(wide) != (*n < 8 ? 8 : *n)) std::abort();
+  } else if (kd::IterationLimit(wide) != 10) {
+    std::abort();
+  }
+  for (const char separator : {'.', ','}) {
+    std::string reason;
+    const auto named = kd::ParseViewText(text, separator, &reason);
+    if (!named) {
+      if (reason.empty() || reason.size() > 200) std::abort();
+      continue;
+    }
+    // A view read from a line is the view the line of that view names.
+    if (!named->scale || !(*named->scale > 0)) continue;
+    const kd::View view{named->re, -named->im, *named->scale};
+    const auto again = kd::ParseViewText(kd::ViewLine(view, 250, kd::ChannelOrder::RedGreenBlue),
+                                         '.', &reason);
+    if (!again || again->re != named->re || again->im != named->im ||
+        *again->scale != *named->scale)
+      std::abort();
+  }
+  return 0;
+}
