@@ -344,6 +344,18 @@ class TestFiles : public QObject {
     QTest::newRow("width beyond the format")
         << kSignature + Header(0x80000000u, 4) + Chunk("IEND", {})
         << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("compression method 1")
+        << kSignature + Chunk("IHDR", Be32(4) + Be32(4) + QByteArray("\x08\x02\x01\x00\x00", 5)) +
+               Chunk("IEND", {})
+        << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("filter method 1")
+        << kSignature + Chunk("IHDR", Be32(4) + Be32(4) + QByteArray("\x08\x02\x00\x01\x00", 5)) +
+               Chunk("IEND", {})
+        << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("interlace method 2")
+        << kSignature + Chunk("IHDR", Be32(4) + Be32(4) + QByteArray("\x08\x02\x00\x00\x02", 5)) +
+               Chunk("IEND", {})
+        << "it is a damaged PNG file: its header is not valid";
     QTest::newRow("two headers") << kSignature + Header(4, 4) + Header(4, 4) + Chunk("IEND", {})
                                  << "it is a damaged PNG file: it has two headers";
     QTest::newRow("chunk length beyond the format")

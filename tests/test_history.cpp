@@ -368,6 +368,22 @@ class TestHistory : public QObject {
     QCOMPARE(f->Image->Picture(), picture);
   }
 
+  // The next file dialog starts in the folder a picture was opened from.
+  void openRemembersTheFolder() {
+    QVERIFY(QDir(dir.path()).mkdir("elsewhere"));
+    Save(Path("elsewhere/saved.png"));
+    Save(Path("here.png"));  // the dialogs start here now
+    QStringList started;
+    Application->OpenDialog = [&](const QString& folder) {
+      started << folder;
+      return openAnswer;
+    };
+    Open(Path("elsewhere/saved.png"));
+    Open(QString());  // cancelled
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(started, QStringList({dir.path(), Path("elsewhere")}));
+  }
+
   // A file without the total gets the one its scale implies; one of another
   // size keeps its centre and its scale per pixel.
   void openOtherPictures() {
@@ -652,6 +668,12 @@ class TestHistory : public QObject {
                                        << "'--zoom' is no option of a view";
     QTest::newRow("twice") << "--centre 0,0 --centre 1,1"
                            << "--centre is given twice";
+    QTest::newRow("a scale twice") << "--centre 0,0 --scale 1 --scale 1"
+                                   << "--scale is given twice";
+    QTest::newRow("a limit twice") << "--limit 9 --centre 0,0 --limit 9"
+                                   << "--limit is given twice";
+    QTest::newRow("an order twice") << "--order 1 --order 1 --centre 0,0"
+                                    << "--order is given twice";
     QTest::newRow("a limit beyond 32 bits") << "--centre 0,0 --limit 99999999999"
                                             << "--limit: '99999999999' is not an integer";
     QTest::newRow("an order of 4") << "--centre 0,0 --order 4"
