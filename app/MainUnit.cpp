@@ -32,14 +32,6 @@ namespace kd {
 
 TMainForm* MainForm = nullptr;
 
-View MainView;
-Extended& CenterRe = MainView.centerRe;
-Extended& CenterIm = MainView.centerIm;
-Extended& PixelScale = MainView.pixelScale;
-Real48 TotalZoom = 1.0L;
-Extended JuliaRe = 0.0L;
-Extended JuliaIm = 0.0L;
-
 namespace {
 
 const QString kZoomHint = QStringLiteral("Şekle yakınlaşmak için resme tıklayın.");
@@ -92,13 +84,13 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   f.Gauge->SetMaxValue(w - 1);
   PictureSettings settings;
   // The controls that could change these stay disabled until the drawing ends.
-  settings.view = MainView;
+  const View& view = f.State.CurrentView();
+  settings.view = view;
   settings.limit = IterationLimit(ToU16(f.EditBox->InnerEdit->text()));
   settings.order = SelectedChannelOrder(f);
   settings.width = w;
   settings.height = h;
-  const View deviceView{MainView.centerRe, MainView.centerIm,
-                        MainView.pixelScale * Extended(ratio)};
+  const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};
   const PictureColumns picture = MandelbrotColumns(deviceView, device.width(), device.height(),
                                                    settings.limit, settings.order);
   ColumnJob job(picture.columns, picture.length, picture.pieces, picture.compute, DrawingWorkers(),
@@ -111,8 +103,8 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   f.Image->SetPicture(bitmap, ratio);
   f.ShownPicture = settings;
   f.ShownRatio = ratio;
-  f.ShownTotal = TotalZoom;
-  f.History.Shown();
+  f.ShownTotal = f.State.TotalZoom();
+  f.State.Shown();
   PlaceZoomBox(f.ZoomBox, w / 2, h / 2);
   return true;
 }
@@ -122,20 +114,6 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   throw std::runtime_error(QStringLiteral("\"%1\" açılamadı: %2")
                                .arg(QDir::toNativeSeparators(path), why)
                                .toStdString());
-}
-
-// The total after a zoom in or out by p, stored as its 6-byte real.
-Real48 ZoomedTotal(bool in, int p) {
-  return in ? Extended(TotalZoom) * Extended(p) : Extended(TotalZoom) / Extended(p);
-}
-
-// A zoom that does not fit leaves the view as it was: a scale that rounds to
-// 0, or a view beyond extended.
-void RefuseUnfit(const View& view) {
-  if (!std::isfinite(view.centerRe) || !std::isfinite(view.centerIm) ||
-      !std::isfinite(view.pixelScale))
-    throw FloatingPointOverflow();
-  if (view.pixelScale == 0) throw FloatingPointUnderflow();
 }
 
 // The mouse's back and forward buttons over the picture, also while a
@@ -336,6 +314,8 @@ TMainForm::TMainForm() {
   setTabOrder(ZoomOutBtn, ZoomEdit->InnerEdit);
   setTabOrder(ZoomEdit->InnerEdit, NormalBtn);
 
+  connect(&State, &Explorer::totalChanged, this,
+          [this](Extended total) { ZoomLbl->setText(ZoomText(total)); });
   Bind(this, &TForm::created, this, &TMainForm::FormCreate);
   Bind(this, &TForm::activated, this, &TMainForm::FormActivate);
   BindClick(DrawBtn, this, &TMainForm::DrawBtnClick);
@@ -460,19 +440,7 @@ void TMainForm::DrawBtnClick(TObject*) {
   DrawingScope drawing(*this);
   if (DrawMandelbrot(*this, drawing.stop) || !drawing.stop) return;
   // Stopped: the picture on screen stays, and so does its view.
-  if (const ViewStep* shown = History.BackToShown()) StoreView(shown->view, shown->total);
-}
-
-void TMainForm::StoreView(const View& view, Real48 total) {
-  MainView = view;
-  TotalZoom = total;
-  ZoomLbl->setText(ZoomText(TotalZoom));
-}
-
-void TMainForm::SetView(const View& view, Real48 total, bool newStep) {
-  StoreView(view, total);
-  if (newStep) History.Add({view, total});
-  DrawBtnClick(nullptr);
+  State.Stopped();
 }
 
 void TMainForm::SaveActionExecute(TObject*) {
@@ -507,11 +475,11 @@ void TMainForm::OpenPicture(const QString& path) {
     }
     RememberFolder(path);
     ShowJuliaWindow(*this, [&](TJuliaForm& j) {
-      JuliaRe = picture.cRe;
-      JuliaIm = picture.cIm;
-      j.SetPoint(JuliaRe, JuliaIm,
-                 QString::fromStdU16String(CoordinateText(JuliaRe, JuliaIm, DecimalSeparator())),
-                 picture.order);
+      State.SetJuliaC(picture.cRe, picture.cIm);
+      j.SetPoint(
+          picture.cRe, picture.cIm,
+          QString::fromStdU16String(CoordinateText(picture.cRe, picture.cIm, DecimalSeparator())),
+          picture.order);
     });
     return;
   }
@@ -524,11 +492,11 @@ void TMainForm::OpenPicture(const QString& path) {
   OrderButton(*this, picture.order)->setChecked(true);
   if (!Activated()) {
     // Before the first drawing, which draws it.
-    StoreView(view, total);
-    History.Reset({view, total});
+    State.Start(view, total);
     return;
   }
-  SetView(view, total);
+  State.Go(view, total);
+  DrawBtnClick(nullptr);
 }
 
 void TMainForm::CopyViewActionExecute(TObject*) {
@@ -549,33 +517,19 @@ void TMainForm::PasteViewActionExecute(TObject*) {
   const auto named =
       ParseViewText(text.toStdString(), separator > 127 ? '.' : char(separator), &reason);
   if (!named) throw std::runtime_error("Panodaki metin bir görünüm değil: " + reason);
-  View view = MainView;
-  view.centerRe = named->re;
-  view.centerIm = FlippedIm(named->im);  // the view's imaginary part grows downwards
-  Real48 total = TotalZoom;
-  if (named->scale) {
-    view.pixelScale = *named->scale;
-    // A scale beyond the total's range is refused as a zoom beyond it is.
-    total = ImpliedTotalZoom(view.pixelScale);
-  }
+  State.Paste(*named);
   // The text itself: the drawing takes from it what the field would.
   if (named->limit) EditBox->InnerEdit->setText(QString::fromStdString(*named->limit));
   if (named->order) OrderButton(*this, *named->order)->setChecked(true);
-  SetView(view, total);
+  DrawBtnClick(nullptr);
 }
 
 void TMainForm::BackActionExecute(TObject*) {
-  if (const ViewStep* step = History.Back()) {
-    const ViewStep s = *step;
-    SetView(s.view, s.total, false);
-  }
+  if (State.Back()) DrawBtnClick(nullptr);
 }
 
 void TMainForm::ForwardActionExecute(TObject*) {
-  if (const ViewStep* step = History.Forward()) {
-    const ViewStep s = *step;
-    SetView(s.view, s.total, false);
-  }
+  if (State.Forward()) DrawBtnClick(nullptr);
 }
 
 void TMainForm::StopActionExecute(TObject*) {
@@ -583,13 +537,8 @@ void TMainForm::StopActionExecute(TObject*) {
 }
 
 void TMainForm::BoxMouseWheel(TObject*, TShiftState, int WheelDelta, int X, int Y) {
-  const int p = UpDown->Position();
-  const bool in = WheelDelta > 0;
-  // Everything is computed before anything is stored, as for the other zooms.
-  const Real48 total = ZoomedTotal(in, p);
-  const View view = ZoomedAbout(MainView, X, Y, Image->width(), Image->height(), p, in);
-  RefuseUnfit(view);
-  SetView(view, total);
+  State.ZoomAbout(X, Y, Image->width(), Image->height(), UpDown->Position(), WheelDelta > 0);
+  DrawBtnClick(nullptr);
 }
 
 void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
@@ -599,11 +548,12 @@ void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
   }
   if (PageControl->currentIndex() == 1) {
     ShowJuliaWindow(*this, [&](TJuliaForm& j) {
-      JuliaRe = PointRe(MainView, X, Image->width());
-      JuliaIm = PointIm(MainView, Y, Image->height());
+      const View& view = State.CurrentView();
+      State.SetJuliaC(PointRe(view, X, Image->width()), PointIm(view, Y, Image->height()));
       // The main window takes no input while the Julia window is open, so
       // these hold for the whole of its drawing.
-      j.SetPoint(JuliaRe, JuliaIm, Status->PanelText(0), SelectedChannelOrder(*this));
+      j.SetPoint(State.JuliaRe(), State.JuliaIm(), Status->PanelText(0),
+                 SelectedChannelOrder(*this));
     });
   }
 }
@@ -611,24 +561,18 @@ void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
 void TMainForm::BoxMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
   if (PageControl->currentIndex() != 0) return;
   ZoomBox->hide();
-  const int p = UpDown->Position();
-  // Everything is computed before anything is stored: a zoom that does not fit
-  // (total beyond the 6-byte real, a view beyond extended) leaves the view as it was.
-  const Real48 total = ZoomedTotal(true, p);
-  const View view = ZoomedIn(MainView, X, Y, Image->width(), Image->height(), p);
-  RefuseUnfit(view);
-  SetView(view, total);
+  State.ZoomIn(X, Y, Image->width(), Image->height(), UpDown->Position());
+  DrawBtnClick(nullptr);
 }
 
 void TMainForm::ZoomOutBtnClick(TObject*) {
-  const int p = UpDown->Position();
-  const View view = ZoomedOut(MainView, p);
-  RefuseUnfit(view);  // the scale stays positive
-  SetView(view, ZoomedTotal(false, p));
+  State.ZoomOut(UpDown->Position());
+  DrawBtnClick(nullptr);
 }
 
 void TMainForm::NormalBtnClick(TObject*) {
-  SetView(View{}, 1.0L);
+  State.Reset();
+  DrawBtnClick(nullptr);
 }
 
 void TMainForm::UpDownChanging(TObject*, bool&, int NewPosition) {
@@ -652,8 +596,8 @@ void TMainForm::UpDownMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 
 void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
   if (!ZoomBox->isHidden()) PlaceZoomBox(ZoomBox, X, Y);
-  const Extended re = PointRe(MainView, X, Image->width());
-  const Extended im = PointIm(MainView, Y, Image->height());
+  const Extended re = PointRe(State.CurrentView(), X, Image->width());
+  const Extended im = PointIm(State.CurrentView(), Y, Image->height());
   if (PageControl->currentWidget() == TabSheet2) DrawJulia(re, im);
   Status->SetPanelText(0, QString::fromStdU16String(CoordinateText(re, im, DecimalSeparator())));
 }

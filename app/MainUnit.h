@@ -11,12 +11,12 @@
 #include "BevelEdit.h"
 #include "Colours.h"
 #include "Controls.h"
+#include "Explorer.h"
 #include "Form.h"
 #include "Picture.h"
 #include "Real48.h"
 #include "UpDown.h"
 #include "View.h"
-#include "ViewHistory.h"
 
 namespace kd {
 
@@ -93,42 +93,29 @@ class TMainForm : public TForm {
   // Ends the running drawing at once; the picture on screen stays, and its view.
   void StopActionExecute(TObject* Sender);
 
-  // The one way to a new view: stores it and its total, shows the total,
-  // takes a new step of the history (unless the history itself moved) and
-  // draws.
-  void SetView(const View& view, Real48 total, bool newStep = true);
   // Opens a picture saved by the program (Ctrl+O, a file dropped on the
   // window, the command line): a Mandelbrot picture's view, limit and
   // colour order are drawn, a Julia picture opens the Julia window. Any
   // other file is reported and changes nothing.
   void OpenPicture(const QString& path);
 
+  // What the user explores: the view, the total, the history and the Julia
+  // parameter. The window asks it for a new view, then draws.
+  Explorer State;
+
   // What the picture on screen shows, as it was drawn (in logical pixels),
   // the device pixels per logical one it was drawn at, and its total.
   PictureSettings ShownPicture;
   qreal ShownRatio = 1;
   Extended ShownTotal = 1;
-  ViewHistory History;
 
  private:
   class DrawingScope;
-  // Stores the view and its total and shows the total; no history, no drawing.
-  void StoreView(const View& view, Real48 total);
   // The running drawing's stop request, while one runs.
   bool* stopDrawing_ = nullptr;
 };
 
 extern TMainForm* MainForm;
-
-// The view of the main picture, also under the names of its parts (CenterIm
-// grows downwards), the total magnification and the Julia parameter.
-extern View MainView;
-extern Extended& CenterRe;
-extern Extended& CenterIm;
-extern Extended& PixelScale;
-extern Real48 TotalZoom;
-extern Extended JuliaRe;
-extern Extended JuliaIm;
 
 // The colour order that the main window's radio buttons select.
 ChannelOrder SelectedChannelOrder(const TMainForm& form);

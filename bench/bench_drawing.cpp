@@ -105,9 +105,7 @@ int main(int argc, char** argv) {
   std::printf("\nworker threads (this machine: %u cores)\n", std::thread::hardware_concurrency());
   auto drawWith = [&](int workers, const View& v, const char* limit) {
     SetDrawingWorkers(workers);
-    CenterRe = v.centerRe;
-    CenterIm = v.centerIm;
-    PixelScale = v.pixelScale;
+    form->State.Store(v);
     form->EditBox->InnerEdit->setText(limit);
     return Seconds([&] { form->DrawBtnClick(nullptr); });
   };

@@ -22,10 +22,10 @@ int Measure(int argc, char** argv) {
   app.SetTitle("Kiviosa dodidu");
   TMainForm* form = ShowMainWindow(app);
   form->EditBox->InnerEdit->setText("250");
-  MainView = View{};
+  form->State.Store(View{});
   const double initial = Seconds([&] { form->DrawBtnClick(nullptr); });
   form->EditBox->InnerEdit->setText("20000");
-  MainView = View{-0.743643887037151L, -0.131825904205330L, 4e12L};
+  form->State.Store(View{-0.743643887037151L, -0.131825904205330L, 4e12L});
   const double deep = Seconds([&] { form->DrawBtnClick(nullptr); });
   std::printf("%g %d %d %.6f %.6f\n", form->devicePixelRatioF(), form->Image->Picture().width(),
               form->Image->Picture().height(), initial, deep);

@@ -8,11 +8,12 @@ declare -A below=(
   [render]=""
   [texts]="render"
   [files]="texts render"
+  [explorer]="files texts render"
   [controls]="files texts render"
   [julia]="controls files texts render"
-  [app]="julia controls files texts render"
+  [app]="julia controls explorer files texts render"
 )
-folders=(render texts files controls julia app)
+folders=(render texts files explorer controls julia app)
 bad=0
 for folder in "${folders[@]}"; do
   for file in "$folder"/*.h "$folder"/*.cpp; do
@@ -27,5 +28,5 @@ for folder in "${folders[@]}"; do
     done
   done
 done
-[ $bad = 0 ] && echo "includes: every include runs downward (app > julia > controls > files > texts > render)"
+[ $bad = 0 ] && echo "includes: every include runs downward (app > julia > controls, explorer > files > texts > render)"
 exit $bad

@@ -6,26 +6,23 @@
 #include <memory>
 
 #include "Drawing.h"
+#include "ExactText.h"
 #include "IterationLimit.h"
 #include "JuliaUnit.h"
 #include "MainUnit.h"
-#include "ExactText.h"
 
 namespace kdtest {
 
 using namespace kd;
 
-inline void ResetView() {
-  MainView = View{};
-  TotalZoom = 1.0L;
-  JuliaRe = 0;
-  JuliaIm = 0;
-}
-
 // Creates and shows the main window the way start-up does (first drawing included).
 inline TMainForm* StartMainForm() {
-  ResetView();
   return ShowMainWindow(*Application);
+}
+
+// What the main window explores.
+inline Explorer& State() {
+  return MainForm->State;
 }
 
 inline void StopMainForm() {
@@ -67,7 +64,8 @@ inline QString Hex(Extended x) {
 
 // Every bit of the view and of the total.
 inline QString ViewState() {
-  return Hex(CenterRe) + " " + Hex(CenterIm) + " " + Hex(PixelScale) + " total " + Hex(TotalZoom);
+  return Hex(State().CenterRe()) + " " + Hex(State().CenterIm()) + " " + Hex(State().PixelScale()) +
+         " total " + Hex(State().TotalZoom());
 }
 
 // The mouse wheel turned by delta (120 a notch, away from the user above 0)

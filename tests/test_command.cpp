@@ -99,7 +99,7 @@ class TestCommand : public QObject {
     QFETCH(QString, limit);
     QFETCH(int, order);
     TMainForm* f = StartMainForm();
-    MainView = view;
+    f->State.Store(view);
     f->EditBox->InnerEdit->setText(limit);
     QRadioButton* radio[] = {f->RadioButton1, f->RadioButton2, f->RadioButton3};
     radio[order - 1]->setChecked(true);

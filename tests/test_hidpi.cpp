@@ -6,8 +6,8 @@
 
 #include "MainFixture.h"
 #include "PictureFile.h"
-#include "SavedPicture.h"
 #include "PlainLoop.h"
+#include "SavedPicture.h"
 #include "TestMain.h"
 
 using namespace kd;
@@ -83,7 +83,7 @@ class TestHiDpi : public QObject {
     QFETCH(int, limit);
     QFETCH(ChannelOrder, order);
     QFETCH(quint64, pinned);
-    MainView = view;
+    f->State.Store(view);
     f->EditBox->InnerEdit->setText(QString::number(limit));
     QList<QRadioButton*>{f->RadioButton1, f->RadioButton2, f->RadioButton3}[int(order)]->setChecked(
         true);
@@ -134,8 +134,8 @@ class TestHiDpi : public QObject {
     const QSize size = Device({400, 320});
     QCOMPARE(detail.size(), size);
     QCOMPARE(gaugeMax, 400);
-    QVERIFY(Pixels(detail) ==
-            PlainJuliaPicture(JuliaRe, JuliaIm, size.width(), size.height(), true, 0));
+    QVERIFY(Pixels(detail) == PlainJuliaPicture(State().JuliaRe(), State().JuliaIm(), size.width(),
+                                                size.height(), true, 0));
   }
 
   // The readout, the zoom and its frame are what they are at ratio 1.

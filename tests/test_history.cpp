@@ -170,7 +170,8 @@ class TestHistory : public QObject {
     QCOMPARE(f->Image->PictureChanges() - before, drawings);
     // The picture is the one its view gives.
     if (drawings > 0)
-      QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(MainView, 8, ChannelOrder::RedGreenBlue));
+      QCOMPARE(f->Image->Picture(),
+               ReferenceMandelbrot(State().CurrentView(), 8, ChannelOrder::RedGreenBlue));
   }
 
   // Past its capacity the history forgets its oldest steps.
@@ -194,15 +195,15 @@ class TestHistory : public QObject {
       Do("in 300 80");
       Do("N");
     }
-    QCOMPARE(f->History.Size(), ViewHistory::kCapacity);
+    QCOMPARE(f->State.History().Size(), ViewHistory::kCapacity);
     Do("in 60 160");
     const QString shown = ViewState();
     f->EditBox->InnerEdit->setText("$7FFFFFFF");
     auto atColumn = OnceAtColumn(f, 40, [&] { Do("back"); });
     Do("in 100 100");
     QCOMPARE(ViewState(), shown);
-    QCOMPARE(f->History.Size(), ViewHistory::kCapacity);
-    QCOMPARE(f->History.Index(), ViewHistory::kCapacity - 2);
+    QCOMPARE(f->State.History().Size(), ViewHistory::kCapacity);
+    QCOMPARE(f->State.History().Index(), ViewHistory::kCapacity - 2);
   }
 
   // Back during a drawing that would never end: it stops between two
@@ -262,7 +263,6 @@ class TestHistory : public QObject {
   // The first drawing, at start-up, stops too; no picture is shown then.
   void theFirstDrawingStops() {
     StopMainForm();
-    ResetView();
     QTimer probe;
     probe.setInterval(0);
     bool pressed = false;
@@ -355,7 +355,7 @@ class TestHistory : public QObject {
     QString error;
     QVERIFY(ReadPng(Path("saved.png"), texts, size, error));
     std::string reason;
-    QCOMPARE(ReadTotalZoom(texts, &reason), std::optional<Extended>(TotalZoom));
+    QCOMPARE(ReadTotalZoom(texts, &reason), std::optional<Extended>(State().TotalZoom()));
     f->EditBox->InnerEdit->setText("8");
     f->RadioButton1->setChecked(true);
     Do("N");
@@ -397,10 +397,10 @@ class TestHistory : public QObject {
         QString());
     Open(Path("other.png"));
     QCOMPARE(boxes, QStringList());
-    QCOMPARE(CenterRe, -0.75L);
-    QCOMPARE(CenterIm, 0.1L);
-    QCOMPARE(PixelScale, 3000.0L);
-    QCOMPARE(Extended(TotalZoom), Real48::Store(3000.0L / 100));
+    QCOMPARE(State().CenterRe(), -0.75L);
+    QCOMPARE(State().CenterIm(), 0.1L);
+    QCOMPARE(State().PixelScale(), 3000.0L);
+    QCOMPARE(Extended(State().TotalZoom()), Real48::Store(3000.0L / 100));
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("30x"));
     QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(s.view, 9, ChannelOrder::RedGreenBlue));
     // A total of its own is the file's, whatever the scale implies.
@@ -410,7 +410,7 @@ class TestHistory : public QObject {
     Open(Path("zero.png"));
     QCOMPARE(boxes, QStringList());
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("0x"));
-    QCOMPARE(PixelScale, 3000.0L);
+    QCOMPARE(State().PixelScale(), 3000.0L);
   }
 
   void openAJuliaPicture() {
@@ -517,7 +517,6 @@ class TestHistory : public QObject {
     const QImage picture = f->Image->Picture();
     Save(Path("start.png"));
     StopMainForm();
-    ResetView();
     auto* form = new TMainForm();
     MainForm = form;
     Application->SetMainForm(form);
@@ -631,7 +630,8 @@ class TestHistory : public QObject {
     QCOMPARE(ViewState(), state);
     QCOMPARE(f->EditBox->InnerEdit->text(), limit);
     if (text.contains("--order 2")) QVERIFY(f->RadioButton2->isChecked());
-    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(MainView, drawn, SelectedChannelOrder(*f)));
+    QCOMPARE(f->Image->Picture(),
+             ReferenceMandelbrot(State().CurrentView(), drawn, SelectedChannelOrder(*f)));
   }
 
   void pasteInACommaLocale() {

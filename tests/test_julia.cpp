@@ -61,10 +61,10 @@ class TestJulia : public QObject {
     Press(f->Box, 300, 100);
     QCOMPARE(caption, QStringLiteral("0.5+0.6i noktası için Julia"));
     QCOMPARE(client, QSize(417, 361));
-    QCOMPARE(JuliaRe, Extended(100) / 100.0L + -0.5L);
-    QCOMPARE(JuliaIm, Extended(60) / 100.0L - 0.0L);
-    QCOMPARE(picture,
-             ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::RedGreenBlue, 400, 320));
+    QCOMPARE(State().JuliaRe(), Extended(100) / 100.0L + -0.5L);
+    QCOMPARE(State().JuliaIm(), Extended(60) / 100.0L - 0.0L);
+    QCOMPARE(picture, ReferenceJulia(State().JuliaRe(), State().JuliaIm(), kDetail,
+                                     ChannelOrder::RedGreenBlue, 400, 320));
     QCOMPARE(gaugeMax, 400);
     QCOMPARE(gaugeAfter, 0);
     QVERIFY(mainBlocked);
@@ -82,8 +82,8 @@ class TestJulia : public QObject {
     });
     Press(f->Box, 200, 160);
     QCOMPARE(caption, QStringLiteral(" noktası için Julia"));
-    QCOMPARE(JuliaRe, -0.5L);
-    QCOMPARE(JuliaIm, 0.0L);
+    QCOMPARE(State().JuliaRe(), -0.5L);
+    QCOMPARE(State().JuliaIm(), 0.0L);
   }
 
   // The pressed point, exactly, in a view whose scale no power of two gives:
@@ -107,11 +107,11 @@ class TestJulia : public QObject {
     QFETCH(int, y);
     QFETCH(Extended, re);
     QFETCH(Extended, im);
-    MainView = View{-0.75L, 0.1L, 300.0L};
+    f->State.Store(View{-0.75L, 0.1L, 300.0L});
     WhenJuliaWindowDrawn([](TJuliaForm* j) { j->close(); });
     Press(f->Box, x, y);
-    QCOMPARE(Hex(JuliaRe), Hex(re));
-    QCOMPARE(Hex(JuliaIm), Hex(im));
+    QCOMPARE(Hex(State().JuliaRe()), Hex(re));
+    QCOMPARE(Hex(State().JuliaIm()), Hex(im));
   }
 
   void parameterAfterZoom() {
@@ -120,9 +120,9 @@ class TestJulia : public QObject {
     f->PageControl->setCurrentWidget(f->TabSheet2);
     WhenJuliaWindowDrawn([](TJuliaForm* j) { j->close(); });
     Press(f->Box, 200, 160, Qt::RightButton);
-    QCOMPARE(JuliaRe, CenterRe);
-    QCOMPARE(JuliaIm, -CenterIm);
-    QCOMPARE(JuliaIm, 0.8L);
+    QCOMPARE(State().JuliaRe(), State().CenterRe());
+    QCOMPARE(State().JuliaIm(), -State().CenterIm());
+    QCOMPARE(State().JuliaIm(), 0.8L);
   }
 
   void detailUsesChannelOrder() {
@@ -133,8 +133,8 @@ class TestJulia : public QObject {
       j->CloseBtn->click();
     });
     Press(f->Box, 120, 200, Qt::MiddleButton);
-    QCOMPARE(picture,
-             ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::BlueRedGreen, 400, 320));
+    QCOMPARE(picture, ReferenceJulia(State().JuliaRe(), State().JuliaIm(), kDetail,
+                                     ChannelOrder::BlueRedGreen, 400, 320));
   }
 
   void closeDuringDrawingIsDropped() {

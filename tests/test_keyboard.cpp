@@ -61,14 +61,14 @@ class TestKeyboard : public QObject {
     const QString focused = clicked.isEmpty() ? "RadioButton1" : clicked;
     // The clicked button was disabled by its drawing, so Enter draws: it does
     // not click that button again (the view stays).
-    const View view = MainView;
+    const View view = State().CurrentView();
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return}) {
       QVERIFY(QApplication::focusWidget());
       QCOMPARE(QApplication::focusWidget()->objectName(), focused);
       QVERIFY(KeyToFocus(key));
       QCOMPARE(f->Image->PictureChanges(), ++pictures);
-      QCOMPARE(PixelScale, view.pixelScale);
-      QCOMPARE(CenterRe, view.centerRe);
+      QCOMPARE(State().PixelScale(), view.pixelScale);
+      QCOMPARE(State().CenterRe(), view.centerRe);
     }
     QVERIFY(!Application->Terminated());
   }
@@ -87,11 +87,11 @@ class TestKeyboard : public QObject {
     f->PageControl->setCurrentWidget(f->TabSheet1);
     f->ZoomOutBtn->setFocus(Qt::TabFocusReason);
     QVERIFY(KeyToFocus(Qt::Key_Return));
-    QCOMPARE(PixelScale, 50.0L);  // zoomed out, and drawn
+    QCOMPARE(State().PixelScale(), 50.0L);  // zoomed out, and drawn
     QCOMPARE(f->Image->PictureChanges(), 2);
     // Disabled by that drawing: the next Enter draws again.
     QVERIFY(KeyToFocus(Qt::Key_Return));
-    QCOMPARE(PixelScale, 50.0L);
+    QCOMPARE(State().PixelScale(), 50.0L);
     QCOMPARE(f->Image->PictureChanges(), 3);
   }
 

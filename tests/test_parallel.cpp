@@ -89,9 +89,7 @@ class TestParallel : public QObject {
     f->EditBox->InnerEdit->setText(QString::number(limit));
     QList<QRadioButton*> radios{f->RadioButton1, f->RadioButton2, f->RadioButton3};
     radios[int(order)]->setChecked(true);
-    CenterRe = re;
-    CenterIm = im;
-    PixelScale = scale;
+    f->State.Store({re, im, scale});
     const int before = DrawingWorkers();
     SetDrawingWorkers(0);
     f->DrawBtnClick(nullptr);
@@ -128,9 +126,7 @@ class TestParallel : public QObject {
       j->CloseBtn->click();
     });
     // Press where the readout formulas give exactly c = re + im i.
-    PixelScale = 1;
-    CenterRe = re;
-    CenterIm = -im;
+    f->State.Store({re, -im, 1});
     Press(f->Box, 200, 160);
     StopMainForm();
     QCOMPARE(picture, ReferenceJulia(re, im, kDetail, order, 400, 320));
@@ -217,9 +213,9 @@ class TestParallel : public QObject {
     // Two drawings of different views in a row: the second is exactly its own.
     TMainForm* f = StartMainForm();
     f->EditBox->InnerEdit->setText("100");
-    PixelScale = 300;
+    f->State.Store({-0.5L, 0, 300});
     f->DrawBtnClick(nullptr);
-    CenterRe = 0.3L;
+    f->State.Store({0.3L, 0, 300});
     f->DrawBtnClick(nullptr);
     const QImage second = f->Image->Picture();
     StopMainForm();

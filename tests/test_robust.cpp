@@ -18,8 +18,8 @@
 #include "NumberText.h"
 #include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "SavedPicture.h"
 #include "Real48.h"
+#include "SavedPicture.h"
 #include "TestMain.h"
 
 using namespace kd;
@@ -46,10 +46,13 @@ QString Invariants(TMainForm* f, bool idle) {
     if (f->StopAction->isEnabled() || !f->BackAction->isEnabled() || !f->OpenAction->isEnabled())
       return "the commands are not an idle window's";
   }
-  if (!(PixelScale > 0) || !std::isfinite(PixelScale)) return "PixelScale not positive and finite";
-  if (f->History.Index() >= f->History.Size() || f->History.Size() > ViewHistory::kCapacity)
+  if (!(State().PixelScale() > 0) || !std::isfinite(State().PixelScale()))
+    return "PixelScale not positive and finite";
+  if (f->State.History().Index() >= f->State.History().Size() ||
+      f->State.History().Size() > ViewHistory::kCapacity)
     return "history out of its bounds";
-  if (!std::isfinite(CenterRe) || !std::isfinite(CenterIm)) return "centre not finite";
+  if (!std::isfinite(State().CenterRe()) || !std::isfinite(State().CenterIm()))
+    return "centre not finite";
   const int p = f->UpDown->Position();
   if (p < 1 || p > 16) return "zoom factor out of range";
   const QSize frame = f->ZoomBox->size();
@@ -58,7 +61,7 @@ QString Invariants(TMainForm* f, bool idle) {
   if (f->ZoomEdit->InnerEdit->text() != QString::number(p) + "x") return "zoom field disagrees";
   if (f->ZoomOutBtn->text() != QString::number(p) + QStringLiteral("x Küçült"))
     return "zoom-out caption disagrees";
-  if (f->ZoomLbl->text() != U16(NumberText(TotalZoom, DecimalSeparator())) + "x")
+  if (f->ZoomLbl->text() != U16(NumberText(State().TotalZoom(), DecimalSeparator())) + "x")
     return "total label is not the total";
   return {};
 }
@@ -480,7 +483,7 @@ class TestRobust : public QObject {
     QFETCH(int, limit);
     // Far right of the set every point escapes within a few steps, so any limit
     // draws at once; the colours of those few counts depend on the limit.
-    CenterRe = 2.6L;
+    f->State.Store({2.6L, 0, 100});
     f->EditBox->InnerEdit->setText(text);
     f->DrawBtn->click();
     QCOMPARE(f->EditBox->InnerEdit->text(), text);
@@ -494,23 +497,23 @@ class TestRobust : public QObject {
     f->PageControl->setCurrentWidget(f->TabSheet1);
     while (f->UpDown->Position() < 16)
       f->UpDown->Step(1);
-    TotalZoom = 0.0L;  // the label's total is gone; the view goes on
-    PixelScale = std::numeric_limits<long double>::denorm_min() * 8;
+    // The label's total is gone; the view goes on.
+    f->State.Store({-0.5L, 0, std::numeric_limits<long double>::denorm_min() * 8}, 0.0L);
     const int pictures = f->Image->PictureChanges();
     f->ZoomOutBtn->click();
     QCOMPARE(errors, QStringList({"Floating point underflow."}));
-    QVERIFY(PixelScale > 0);
+    QVERIFY(State().PixelScale() > 0);
     QCOMPARE(f->Image->PictureChanges(), pictures);
-    PixelScale = std::numeric_limits<long double>::max() / 4;
+    f->State.Store({-0.5L, 0, std::numeric_limits<long double>::max() / 4});
     Click(f->Box, 300, 100);
     QCOMPARE(errors.last(), QStringLiteral("Floating point overflow."));
-    QVERIFY(std::isfinite(PixelScale));
+    QVERIFY(std::isfinite(State().PixelScale()));
     QCOMPARE(f->Image->PictureChanges(), pictures);
     // A centre that would leave the extended range is refused the same way.
-    PixelScale = 1e-4930L;
+    f->State.Store({f->State.CenterRe(), f->State.CenterIm(), 1e-4930L});
     Click(f->Box, 399, 0);
     QCOMPARE(errors.size(), 3);
-    QVERIFY(std::isfinite(CenterRe) && std::isfinite(CenterIm));
+    QVERIFY(std::isfinite(State().CenterRe()) && std::isfinite(State().CenterIm()));
   }
 
   void numberTextAgainstExactDecimal() {

@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 #include <cstring>
 
+#include "ExactText.h"
 #include "MainFixture.h"
 #include "NumberText.h"
 #include "PictureDialogs.h"
 #include "PictureFile.h"
-#include "ExactText.h"
-#include "SavedPicture.h"
 #include "RenderCommand.h"
+#include "SavedPicture.h"
 #include "TestMain.h"
 
 using namespace kd;
@@ -208,7 +208,7 @@ class TestSaving : public QObject {
     const auto read = ReadPicture(texts, PictureSettings{}, nullptr);
     QVERIFY(read);
     QVERIFY(SameSettings(*read, drawn));
-    QVERIFY(SameBits(read->view.centerRe, MainView.centerRe));
+    QVERIFY(SameBits(read->view.centerRe, State().CurrentView().centerRe));
     QCOMPARE(read->limit, 250);
     // The next dialog starts in the folder saved to.
     answer.clear();  // cancelled: nothing written, nothing said
@@ -270,20 +270,20 @@ class TestSaving : public QObject {
     QCOMPARE(duringDrawing, 0);
     QCOMPARE(boxes, QStringList());
     QCOMPARE(asked.size(), 1);
-    const QString c = U16(CoordinateText(JuliaRe, JuliaIm));
+    const QString c = U16(CoordinateText(State().JuliaRe(), State().JuliaIm()));
     QCOMPARE(QFileInfo(suggested).fileName(), "julia-" + c + ".png");
     const QImage saved = QImage(answer).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(saved, shown);
-    QCOMPARE(saved,
-             ReferenceJulia(JuliaRe, JuliaIm, kDetail, ChannelOrder::RedGreenBlue, 400, 320));
+    QCOMPARE(saved, ReferenceJulia(State().JuliaRe(), State().JuliaIm(), kDetail,
+                                   ChannelOrder::RedGreenBlue, 400, 320));
     TextChunks texts;
     QSize size;
     QString error;
     QVERIFY(ReadPng(answer, texts, size, error));
     const auto read = ReadPicture(texts, PictureSettings{}, nullptr);
     QVERIFY(read && read->julia);
-    QVERIFY(SameBits(read->cRe, JuliaRe));
-    QVERIFY(SameBits(read->cIm, JuliaIm));
+    QVERIFY(SameBits(read->cRe, State().JuliaRe()));
+    QVERIFY(SameBits(read->cIm, State().JuliaIm()));
   }
 
   void failedSaveKeepsTheOldFile_data() {

@@ -76,9 +76,9 @@ class TestZoom : public QObject {
     const int before = f->Image->PictureChanges();
     ZoomIn(release.x(), release.y(), Qt::MouseButton(button));
     QVERIFY(f->ZoomBox->isHidden());
-    QCOMPARE(CenterRe, view.centerRe);
-    QCOMPARE(CenterIm, view.centerIm);
-    QCOMPARE(PixelScale, view.pixelScale);
+    QCOMPARE(State().CenterRe(), view.centerRe);
+    QCOMPARE(State().CenterIm(), view.centerIm);
+    QCOMPARE(State().PixelScale(), view.pixelScale);
     QCOMPARE(f->ZoomLbl->text(), total);
     QCOMPARE(f->Image->PictureChanges(), before + 1);  // one whole drawing
     QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(view, 8, ChannelOrder::RedGreenBlue));
@@ -89,14 +89,14 @@ class TestZoom : public QObject {
     ZoomIn(300, 80);
     const int before = f->Image->PictureChanges();
     f->ZoomOutBtn->click();
-    QCOMPARE(PixelScale, 100.0L);
+    QCOMPARE(State().PixelScale(), 100.0L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
-    QCOMPARE(CenterRe, 0.5L);
-    QCOMPARE(CenterIm, -0.8L);
+    QCOMPARE(State().CenterRe(), 0.5L);
+    QCOMPARE(State().CenterIm(), -0.8L);
     QCOMPARE(f->Image->PictureChanges(), before + 1);
     SetFactor(1);
     f->ZoomOutBtn->click();
-    QCOMPARE(PixelScale, 100.0L);
+    QCOMPARE(State().PixelScale(), 100.0L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
   }
 
@@ -125,10 +125,10 @@ class TestZoom : public QObject {
     }
     QCOMPARE(seen, QStringList({"9.5367431640625E-7x", "2.93873587705572E-39x", "0x"}));
     // Zero stays zero; the view goes on changing.
-    const Extended scale = PixelScale;
+    const Extended scale = State().PixelScale();
     ZoomIn(200, 160);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("0x"));
-    QCOMPARE(PixelScale, scale * 16);
+    QCOMPARE(State().PixelScale(), scale * 16);
   }
 
   void longTotalShowsFromItsFirstDigit() {
@@ -152,21 +152,22 @@ class TestZoom : public QObject {
       ZoomIn(200, 160);
     QStringList boxes;
     Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
-    const Extended re = CenterRe, im = CenterIm, scale = PixelScale, total = TotalZoom;
+    const Extended re = State().CenterRe(), im = State().CenterIm(), scale = State().PixelScale(),
+                   total = State().TotalZoom();
     const QString label = f->ZoomLbl->text();
     const int pictures = f->Image->PictureChanges();
     ZoomIn(300, 100);
     QCOMPARE(boxes, QStringList({"Kiviosa dodidu|Floating point overflow."}));
-    QCOMPARE(CenterRe, re);
-    QCOMPARE(CenterIm, im);
-    QCOMPARE(PixelScale, scale);
-    QCOMPARE(Extended(TotalZoom), total);
+    QCOMPARE(State().CenterRe(), re);
+    QCOMPARE(State().CenterIm(), im);
+    QCOMPARE(State().PixelScale(), scale);
+    QCOMPARE(Extended(State().TotalZoom()), total);
     QCOMPARE(f->ZoomLbl->text(), label);
     QCOMPARE(f->Image->PictureChanges(), pictures);
     for (QWidget* w : {(QWidget*)f->Box, (QWidget*)f->DrawBtn, (QWidget*)f->ZoomOutBtn})
       QVERIFY(w->isEnabled());
     f->ZoomOutBtn->click();  // the way back still works
-    QCOMPARE(PixelScale, scale / 16);
+    QCOMPARE(State().PixelScale(), scale / 16);
     QCOMPARE(f->Image->PictureChanges(), pictures + 1);
   }
 
@@ -211,7 +212,7 @@ class TestZoom : public QObject {
     QVERIFY(f->ZoomBox->isHidden());
     ZoomTab();
     ZoomIn(200, 160);
-    QCOMPARE(PixelScale, 300.0L);  // the next zoom-in multiplies by 3
+    QCOMPARE(State().PixelScale(), 300.0L);  // the next zoom-in multiplies by 3
   }
 
   void resetKeepsFactor() {
@@ -219,14 +220,14 @@ class TestZoom : public QObject {
     SetFactor(5);
     ZoomIn(10, 10);
     f->NormalBtn->click();
-    QCOMPARE(CenterRe, -0.5L);
-    QCOMPARE(CenterIm, 0.0L);
-    QCOMPARE(PixelScale, 100.0L);
+    QCOMPARE(State().CenterRe(), -0.5L);
+    QCOMPARE(State().CenterIm(), 0.0L);
+    QCOMPARE(State().PixelScale(), 100.0L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
     QCOMPARE(f->ZoomEdit->InnerEdit->text(), QStringLiteral("5x"));
     QCOMPARE(f->ZoomOutBtn->text(), QStringLiteral("5x Küçült"));
     ZoomIn(200, 160);
-    QCOMPARE(PixelScale, 500.0L);
+    QCOMPARE(State().PixelScale(), 500.0L);
   }
 
   void releaseOutsideZoomsOnThatPoint() {
@@ -235,9 +236,9 @@ class TestZoom : public QObject {
     Move(f->Box, -50, 160, Qt::LeftButton);
     QCOMPARE(f->ZoomBox->pos(), QPoint(-50 - 99, 160 - 79));
     Release(f->Box, -50, 160);
-    QCOMPARE(CenterRe, Extended(-250) / 100.0L + -0.5L);
-    QCOMPARE(CenterIm, 0.0L);
-    QCOMPARE(PixelScale, 200.0L);
+    QCOMPARE(State().CenterRe(), Extended(-250) / 100.0L + -0.5L);
+    QCOMPARE(State().CenterIm(), 0.0L);
+    QCOMPARE(State().PixelScale(), 200.0L);
   }
 
   void rightReleaseOutsideLeavesFrameShown() {
@@ -245,7 +246,7 @@ class TestZoom : public QObject {
     Press(f->Box, 100, 100, Qt::RightButton);
     Release(f->Box, 500, 100, Qt::RightButton);
     QVERIFY(!f->ZoomBox->isHidden());
-    QCOMPARE(PixelScale, 100.0L);
+    QCOMPARE(State().PixelScale(), 100.0L);
     Move(f->Box, 50, 60);
     QCOMPARE(f->ZoomBox->pos(), QPoint(50 - 99, 60 - 79));
   }
@@ -254,8 +255,8 @@ class TestZoom : public QObject {
     // The press there opens the Julia window; close it as soon as it is drawn.
     WhenJuliaWindowDrawn([](TJuliaForm* j) { j->CloseBtn->click(); });
     ZoomIn(300, 80);
-    QCOMPARE(PixelScale, 100.0L);
-    QCOMPARE(CenterRe, -0.5L);
+    QCOMPARE(State().PixelScale(), 100.0L);
+    QCOMPARE(State().CenterRe(), -0.5L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
     QVERIFY(f->ZoomBox->isHidden());
   }
@@ -324,16 +325,16 @@ class TestZoom : public QObject {
     SetFactor(p);
     for (int i = 0; i < 3; ++i)
       f->ZoomOutBtn->click();
-    QCOMPARE(Hex(CenterRe), Hex(-0.5L));
-    QCOMPARE(Hex(CenterIm), Hex(0.0L));
-    QCOMPARE(Hex(PixelScale), Hex(outScale));
-    QCOMPARE(Hex(TotalZoom), Hex(outTotal));
+    QCOMPARE(Hex(State().CenterRe()), Hex(-0.5L));
+    QCOMPARE(Hex(State().CenterIm()), Hex(0.0L));
+    QCOMPARE(Hex(State().PixelScale()), Hex(outScale));
+    QCOMPARE(Hex(State().TotalZoom()), Hex(outTotal));
     ZoomIn(271, 113);
     ZoomIn(37, 290);
-    QCOMPARE(Hex(CenterRe), Hex(re));
-    QCOMPARE(Hex(CenterIm), Hex(im));
-    QCOMPARE(Hex(PixelScale), Hex(scale));
-    QCOMPARE(Hex(TotalZoom), Hex(total));
+    QCOMPARE(Hex(State().CenterRe()), Hex(re));
+    QCOMPARE(Hex(State().CenterIm()), Hex(im));
+    QCOMPARE(Hex(State().PixelScale()), Hex(scale));
+    QCOMPARE(Hex(State().TotalZoom()), Hex(total));
   }
 
   // The wheel zooms by the factor about the pointer: in at two points, out at
@@ -381,11 +382,11 @@ class TestZoom : public QObject {
     Wheel(f->Box, 37, 290, 60);
     Wheel(f->Box, 350, 20, -120);  // towards: out
     QCOMPARE(f->Image->PictureChanges(), before + 3);
-    QCOMPARE(Hex(CenterRe), Hex(re));
-    QCOMPARE(Hex(CenterIm), Hex(im));
-    QCOMPARE(Hex(PixelScale), Hex(scale));
-    QCOMPARE(Hex(TotalZoom), Hex(total));
-    QCOMPARE(f->ZoomLbl->text(), U16(NumberText(TotalZoom, u'.')) + "x");
+    QCOMPARE(Hex(State().CenterRe()), Hex(re));
+    QCOMPARE(Hex(State().CenterIm()), Hex(im));
+    QCOMPARE(Hex(State().PixelScale()), Hex(scale));
+    QCOMPARE(Hex(State().TotalZoom()), Hex(total));
+    QCOMPARE(f->ZoomLbl->text(), U16(NumberText(State().TotalZoom(), u'.')) + "x");
   }
 
   void commaSeparator() {
