@@ -12,9 +12,9 @@
 #include "BenchCommon.h"
 #include "ColumnJob.h"
 #include "Drawing.h"
-#include "JuliaDrawing.h"
 #include "JuliaUnit.h"
 #include "MainUnit.h"
+#include "PictureDrawing.h"
 
 using namespace kd;
 using namespace kdbench;

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "Controls.h"
+#include "Panel.h"
 
 namespace kd {
 

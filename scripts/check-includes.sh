@@ -9,11 +9,11 @@ declare -A below=(
   [texts]="render"
   [files]="texts render"
   [explorer]="files texts render"
-  [controls]="files texts render"
-  [julia]="controls files texts render"
-  [app]="julia controls explorer files texts render"
+  [controls]="render"
+  [windows]="controls explorer files texts render"
+  [app]="windows controls explorer files texts render"
 )
-folders=(render texts files explorer controls julia app)
+folders=(render texts files explorer controls windows app)
 bad=0
 for folder in "${folders[@]}"; do
   for file in "$folder"/*.h "$folder"/*.cpp; do
@@ -28,5 +28,5 @@ for folder in "${folders[@]}"; do
     done
   done
 done
-[ $bad = 0 ] && echo "includes: every include runs downward (app > julia > controls, explorer > files > texts > render)"
+[ $bad = 0 ] && echo "includes: every include runs downward (${folders[*]}, each on those it lists)"
 exit $bad

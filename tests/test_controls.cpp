@@ -3,9 +3,16 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "Bevel.h"
 #include "BevelEdit.h"
-#include "Controls.h"
+#include "Bitmap.h"
 #include "Form.h"
+#include "Gauge.h"
+#include "Image.h"
+#include "PaintBox.h"
+#include "Panel.h"
+#include "Shape.h"
+#include "StatusBar.h"
 #include "TestMain.h"
 #include "UpDown.h"
 
@@ -132,7 +139,7 @@ class TestControls : public QObject {
     b.SetPixel(3, 0, 0x00FF00);
     b.SetPixel(-1, 0, 0x00FF00);
     b.SetPixel(0, 2, 0x00FF00);
-    QCOMPARE(b.Pixel(2, 1), TColor(0x0000FF));
+    QCOMPARE(b.Pixel(2, 1), Colour(0x0000FF));
     QCOMPARE(qRed(b.Image().pixel(2, 1)), 255);
     QCOMPARE(b.Image().size(), QSize(3, 2));
   }
@@ -145,7 +152,7 @@ class TestControls : public QObject {
     TImage img;
     img.SetPicture(b);
     b.SetPixel(0, 0, 0x00FF00);
-    QCOMPARE(img.PixelAt(0, 0), TColor(0x0000FF));
+    QCOMPARE(img.PixelAt(0, 0), Colour(0x0000FF));
   }
 
   void shapeInvertsDottedOutline() {

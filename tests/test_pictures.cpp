@@ -7,10 +7,10 @@
 #include <limits>
 #include <vector>
 
+#include "CoreTestMain.h"
 #include "Drawing.h"
 #include "Picture.h"
 #include "PlainLoop.h"
-#include "TestMain.h"
 
 using namespace kd;
 
@@ -458,5 +458,5 @@ class TestPictures : public QObject {
   }
 };
 
-KD_TEST_MAIN(TestPictures)
+KD_CORE_TEST_MAIN(TestPictures)
 #include "test_pictures.moc"

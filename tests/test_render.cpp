@@ -1,8 +1,8 @@
 // Escape counts, ramps, channel orders and the limit text.
+#include "CoreTestMain.h"
 #include "Drawing.h"
 #include "IterationLimit.h"
 #include "LimitTexts.h"
-#include "TestMain.h"
 
 using namespace kd;
 using kdtest::LimitTextRows;
@@ -234,5 +234,5 @@ class TestRender : public QObject {
   }
 };
 
-KD_TEST_MAIN(TestRender)
+KD_CORE_TEST_MAIN(TestRender)
 #include "test_render.moc"

@@ -5,9 +5,10 @@
 #include <QPushButton>
 
 #include "Colours.h"
-#include "Controls.h"
 #include "Extended.h"
 #include "Form.h"
+#include "Gauge.h"
+#include "Image.h"
 
 namespace kd {
 

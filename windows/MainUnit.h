@@ -8,13 +8,19 @@
 #include <QTabWidget>
 
 #include "Application.h"
+#include "Bevel.h"
 #include "BevelEdit.h"
 #include "Colours.h"
-#include "Controls.h"
 #include "Explorer.h"
 #include "Form.h"
+#include "Gauge.h"
+#include "Image.h"
+#include "PaintBox.h"
+#include "Panel.h"
 #include "Picture.h"
 #include "Real48.h"
+#include "Shape.h"
+#include "StatusBar.h"
 #include "UpDown.h"
 #include "View.h"
 
@@ -111,6 +117,8 @@ class TMainForm : public TForm {
 
  private:
   class DrawingScope;
+  // Creates the controls in their places, with their texts and names.
+  void CreateControls();
   // The running drawing's stop request, while one runs.
   bool* stopDrawing_ = nullptr;
 };

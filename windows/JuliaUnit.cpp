@@ -2,22 +2,19 @@
 
 #include <QAction>
 
-#include "JuliaDrawing.h"
 #include "NumberText.h"
 #include "PictureDialogs.h"
+#include "PictureDrawing.h"
 #include "SavedPicture.h"
+#include "WindowSetup.h"
 
 namespace kd {
 
 TJuliaForm* JuliaForm = nullptr;
 
 TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
-  SetFixedClientSize(417, 361);
+  SetUpWindow(*this, 417, 361, QStringLiteral("noktası için Julia"));
   move(257, 129);
-  setWindowTitle(QStringLiteral("noktası için Julia"));
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(10);
-  setFont(font);
 
   Image = new TImage(this);
   Image->setGeometry(8, 8, 400, 320);

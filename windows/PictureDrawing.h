@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSize>
+#include <functional>
+
+#include "Drawing.h"
+#include "Gauge.h"
+#include "Image.h"
+#include "Picture.h"
+
+namespace kd {
+
+// How a window draws one of its pictures.
+struct PictureDrawing {
+  TImage* target;
+  // With a gauge, the pending messages run before each column and the gauge
+  // goes from 0 to gaugeMax, one step a logical column, however many device
+  // columns there are; it is back at 0 afterwards. Without one nothing else
+  // runs meanwhile, and the columns are computed on this thread.
+  TGauge* gauge = nullptr;
+  int gaugeMax = 0;
+  // Set by a handler that ran between two columns: the drawing ends there.
+  const bool* stop = nullptr;
+  // The new picture is shown before the gauge goes back to 0, not after.
+  bool pictureFirst = false;
+};
+
+// Draws a picture at the screen's device pixels of the target, the logical
+// size of the target times the ratio: columns(device size, ratio) gives its
+// columns, computed by the drawing's workers while this thread brings them
+// into a bitmap, which then replaces the target's picture. The ratio it was
+// drawn at; 0, the old picture kept, when the program is asked to end or the
+// drawing to stop meanwhile.
+qreal DrawPicture(const PictureDrawing& drawing,
+                  const std::function<PictureColumns(QSize device, qreal ratio)>& columns);
+
+// The filled Julia set of c in target, the square -2..2 stretched to it; with
+// a gauge (the detail picture) as DrawPicture runs it, without one (the
+// preview) at once. False, the old picture kept, when the program is asked
+// to end meanwhile.
+bool DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder order,
+                      JuliaVariant variant, TGauge* gauge);
+
+}  // namespace kd
