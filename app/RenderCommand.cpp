@@ -10,6 +10,7 @@
 #include <iterator>
 #include <new>
 
+#include "ColourOrder.h"
 #include "ColumnJob.h"
 #include "ExactText.h"
 #include "IterationLimit.h"
@@ -248,9 +249,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   }
   if (parser.isSet(order)) {
     const QString o = parser.value(order);
-    if (o != "1" && o != "2" && o != "3")
-      return bad(QStringLiteral("--order: %1 is not 1, 2 or 3").arg(Quoted(o)));
-    settings.order = ChannelOrder(o.toInt() - 1);
+    const auto colours = ParseColourOrder(Std(o));
+    if (!colours) return bad(QStringLiteral("--order: %1 is not 1, 2 or 3").arg(Quoted(o)));
+    settings.order = *colours;
   }
   if (parser.isSet(size)) {
     // Anchored at the very end: "$" alone lets a newline follow.

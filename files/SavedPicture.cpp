@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CLocale.h"
+#include "ColourOrder.h"
 #include "ExactText.h"
 #include "IterationLimit.h"
 #include "PictureFile.h"
@@ -51,7 +52,7 @@ std::string ProgramName() {
 
 TextChunks DescribePicture(const PictureSettings& settings) {
   TextChunks t;
-  const std::string order = std::to_string(int(settings.order) + 1);
+  const std::string order = ColourOrderText(settings.order);
   if (settings.julia) {
     t.emplace_back(kPicture, "Julia");
     t.emplace_back(kC, HexText(settings.cRe) + "," + HexText(settings.cIm));
@@ -146,9 +147,9 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
   const std::string* kind = Find(texts, kPicture);
   if (!kind) return fail("it carries no view of this program");
   const std::string* order = Find(texts, kOrder);
-  if (!order || order->size() != 1 || (*order)[0] < '1' || (*order)[0] > '3')
-    return fail("its colour order is missing or not 1, 2 or 3");
-  settings.order = ChannelOrder((*order)[0] - '1');
+  const auto colours = order ? ParseColourOrder(*order) : std::nullopt;
+  if (!colours) return fail("its colour order is missing or not 1, 2 or 3");
+  settings.order = *colours;
   if (*kind == "Julia") {
     const std::string* c = Find(texts, kC);
     const auto value = c ? ParseComplex(*c) : std::nullopt;

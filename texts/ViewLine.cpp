@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "ColourOrder.h"
 #include "ExactText.h"
 #include "IterationLimit.h"
 
@@ -13,7 +14,7 @@ std::string ViewLine(const View& view, int limit, ChannelOrder order) {
   return "--centre " + ShortDecimalText(view.centerRe) + "," +
          ShortDecimalText(FlippedIm(view.centerIm)) + " --scale " +
          ShortDecimalText(view.pixelScale) + " --limit " + std::to_string(limit) + " --order " +
-         std::to_string(int(order) + 1);
+         ColourOrderText(order);
 }
 
 namespace {
@@ -122,8 +123,8 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
       v.limit = std::string(value);
     } else if (option == "--order") {
       if (v.order) return fail("--order is given twice");
-      if (value.size() != 1 || value[0] < '1' || value[0] > '3') return bad("1, 2 or 3");
-      v.order = ChannelOrder(value[0] - '1');
+      v.order = ParseColourOrder(value);
+      if (!v.order) return bad("1, 2 or 3");
     }
   }
   if (!centre) return fail("it names no --centre");

@@ -22,6 +22,7 @@
 #include "IterationLimit.h"
 #include "JuliaUnit.h"
 #include "MainHints.h"
+#include "MainInput.h"
 #include "NumberText.h"
 #include "Picture.h"
 #include "PictureDialogs.h"
@@ -96,61 +97,6 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
                                .arg(QDir::toNativeSeparators(path), why)
                                .toStdString());
 }
-
-// The mouse's back and forward buttons over the picture, also while a
-// drawing has disabled it: the press comes to the picture's panel then.
-class NavigationButtons : public QObject {
- public:
-  explicit NavigationButtons(TMainForm* form) : QObject(form), f_(form) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::MouseButtonPress) return false;
-    const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
-    if (b == Qt::BackButton) {
-      // One of the two is enabled: Stop while a drawing runs, else Back.
-      f_->StopAction->trigger();
-      f_->BackAction->trigger();
-    } else if (b == Qt::ForwardButton) {
-      f_->ForwardAction->trigger();
-    } else {
-      return false;
-    }
-    return true;
-  }
-
- private:
-  TMainForm* f_;
-};
-
-// A picture file dropped on the window opens; only one, and only a PNG file.
-class PictureDrops : public QObject {
- public:
-  explicit PictureDrops(TMainForm* form) : QObject(form), f_(form) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::DragEnter) {
-      auto* drag = static_cast<QDragEnterEvent*>(e);
-      if (!Picture(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
-      return true;
-    }
-    if (e->type() == QEvent::Drop) {
-      auto* drop = static_cast<QDropEvent*>(e);
-      const QString path = Picture(drop->mimeData());
-      if (path.isEmpty()) return true;
-      drop->acceptProposedAction();
-      // Opened once the drop has been answered: opening draws, or opens a window.
-      QTimer::singleShot(0, f_, [f = f_, path] { Dispatch([&] { f->OpenPicture(path); }); });
-      return true;
-    }
-    return false;
-  }
-
- private:
-  static QString Picture(const QMimeData* data) {
-    if (!data || data->urls().size() != 1 || !data->urls()[0].isLocalFile()) return {};
-    const QString path = data->urls()[0].toLocalFile();
-    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? path : QString();
-  }
-  TMainForm* f_;
-};
 
 // Whether the keyboard's focus is in a text field, where Ctrl+C and Ctrl+V
 // are the text's.

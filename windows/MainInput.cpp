@@ -1,0 +1,60 @@
+#include "MainInput.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "MainUnit.h"
+
+namespace kd {
+
+namespace {
+
+// The one PNG file a drag carries, else empty.
+QString Picture(const QMimeData* data) {
+  if (!data || data->urls().size() != 1 || !data->urls()[0].isLocalFile()) return {};
+  const QString path = data->urls()[0].toLocalFile();
+  return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? path : QString();
+}
+
+}  // namespace
+
+NavigationButtons::NavigationButtons(TMainForm* form) : QObject(form), f_(form) {}
+
+bool NavigationButtons::eventFilter(QObject*, QEvent* e) {
+  if (e->type() != QEvent::MouseButtonPress) return false;
+  const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+  if (b == Qt::BackButton) {
+    // One of the two is enabled: Stop while a drawing runs, else Back.
+    f_->StopAction->trigger();
+    f_->BackAction->trigger();
+  } else if (b == Qt::ForwardButton) {
+    f_->ForwardAction->trigger();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+PictureDrops::PictureDrops(TMainForm* form) : QObject(form), f_(form) {}
+
+bool PictureDrops::eventFilter(QObject*, QEvent* e) {
+  if (e->type() == QEvent::DragEnter) {
+    auto* drag = static_cast<QDragEnterEvent*>(e);
+    if (!Picture(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
+    return true;
+  }
+  if (e->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(e);
+    const QString path = Picture(drop->mimeData());
+    if (path.isEmpty()) return true;
+    drop->acceptProposedAction();
+    // Opened once the drop has been answered: opening draws, or opens a window.
+    QTimer::singleShot(0, f_, [f = f_, path] { Dispatch([&] { f->OpenPicture(path); }); });
+    return true;
+  }
+  return false;
+}
+
+}  // namespace kd
