@@ -2,11 +2,8 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QTabBar>
 #include <QTimer>
 #include <cmath>
