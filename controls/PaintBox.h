@@ -16,6 +16,8 @@ class TPaintBox : public QWidget {
   explicit TPaintBox(QWidget* parent = nullptr);
   // A wheel's notch, as WheelDelta counts it.
   static constexpr int kWheelNotch = 120;
+  // The left button went down here and has not come up since.
+  bool LeftHeld() const { return leftHeld_; }
 
  signals:
   void mouseDown(TMouseButton button, TShiftState shift, int x, int y);

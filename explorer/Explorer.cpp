@@ -84,16 +84,16 @@ void Explorer::Start(const View& view, Real48 total) {
   history_.Reset({view, total});
 }
 
-bool Explorer::Back() {
+const ViewStep* Explorer::Back() {
   const ViewStep* step = history_.Back();
   if (step) Store(step->view, step->total);
-  return step != nullptr;
+  return step;
 }
 
-bool Explorer::Forward() {
+const ViewStep* Explorer::Forward() {
   const ViewStep* step = history_.Forward();
   if (step) Store(step->view, step->total);
-  return step != nullptr;
+  return step;
 }
 
 void Explorer::Stopped() {

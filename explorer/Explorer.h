@@ -51,12 +51,12 @@ class Explorer : public QObject {
   // history starts from it.
   void Start(const View& view, Real48 total);
 
-  // The step before or after the current one, stored; false at either end.
-  bool Back();
-  bool Forward();
+  // The step before or after the current one, stored; null at either end.
+  const ViewStep* Back();
+  const ViewStep* Forward();
 
-  // The current view is on screen now.
-  void Shown() { history_.Shown(); }
+  // The current view is on screen now, drawn with this limit and colour order.
+  void Shown(int limit, ChannelOrder order) { history_.Shown(limit, order); }
   // A drawing of the current view stopped: the view of the picture on
   // screen is current again (none before the first picture).
   void Stopped();

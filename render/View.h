@@ -10,6 +10,7 @@ struct View {
   Extended centerRe = -0.5L;
   Extended centerIm = 0.0L;      // grows downwards, as the picture's rows do
   Extended pixelScale = 100.0L;  // pixels per unit, the same on both axes
+  bool operator==(const View&) const = default;
 };
 
 // The view's imaginary part as the readouts and texts give it, growing

@@ -108,7 +108,7 @@ MUTATIONS = [
     # History: new steps, its capacity, a stopped drawing, the first step.
     ("history-keeps-steps-ahead", "explorer/ViewHistory.h", "    steps_.resize(current_ + 1);\n", "", ""),
     ("history-capacity-shown", "explorer/ViewHistory.h", "      if (shown_ != kNone) shown_ = shown_ == 0 ? kNone : shown_ - 1;\n", "", ""),
-    ("history-shown-not-marked", "windows/MainUnit.cpp", "  f.State.Shown();\n", "", ""),
+    ("history-shown-not-marked", "windows/MainUnit.cpp", "  f.State.Shown(settings.limit, settings.order);\n", "", ""),
     ("history-stop-keeps-new-view", "explorer/Explorer.cpp", "if (const ViewStep* shown = history_.BackToShown()) Store(shown->view, shown->total);", "history_.BackToShown();", ""),
     ("history-opened-first-step", "explorer/Explorer.cpp", "  history_.Reset({view, total});\n", "", ""),
     ("history-opened-adds", "explorer/Explorer.cpp", "  history_.Reset({view, total});\n", "  history_.Add({view, total});\n", ""),

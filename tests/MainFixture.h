@@ -76,6 +76,10 @@ inline void Wheel(QWidget* w, int x, int y, int delta) {
   QApplication::sendEvent(w, &e);
 }
 
+inline std::u16string U16Text(const QString& s) {
+  return s.toStdU16String();
+}
+
 inline QString U16(const std::u16string& s) {
   return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
 }

@@ -61,7 +61,25 @@ class TestHistory : public QObject {
       f->UpDown->Step(-1);
   }
   // One step of a sequence, as a user gives it.
+  // Drops a file on the window, as a file manager does.
+  void Drop(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &drop);
+    QCoreApplication::processEvents();  // the drop opens once it has been answered
+  }
+  // One step of a sequence, as a user gives it; "A | B" gives B at column 40
+  // of the drawing A starts.
   void Do(const QString& step) {
+    if (const int bar = step.indexOf(" | "); bar >= 0) {
+      const QString during = step.mid(bar + 3);
+      auto atColumn = OnceAtColumn(f, 40, [this, during] { Do(during); });
+      Do(step.left(bar));
+      return;
+    }
     if (step.startsWith("paste")) {  // the text as it is, however long
       if (step.size() > 5) QGuiApplication::clipboard()->setText(step.mid(6));
       Keys(f, Qt::Key_V, Qt::ControlModifier);
@@ -78,6 +96,15 @@ class TestHistory : public QObject {
       f->NormalBtn->click();
     } else if (verb == "back") {
       Keys(f, Qt::Key_Left, Qt::AltModifier);
+    } else if (verb == "stop") {
+      Keys(f, Qt::Key_Period, Qt::ControlModifier);
+    } else if (verb == "limit") {
+      f->EditBox->InnerEdit->setText(w[1]);
+    } else if (verb == "order") {
+      QRadioButton* radio[] = {f->RadioButton1, f->RadioButton2, f->RadioButton3};
+      radio[w[1].toInt() - 1]->setChecked(true);
+    } else if (verb == "drop") {
+      Drop(Path("saved.png"));
     } else if (verb == "forward") {
       Keys(f, Qt::Key_Right, Qt::AltModifier);
     } else if (verb == "back-button") {
@@ -151,6 +178,31 @@ class TestHistory : public QObject {
         << 5;
     QTest::newRow("copy and paste come back to the view")
         << QStringList{"factor 3", "in 310 70", "in 20 300", "copy", "N", "paste"} << 2 << 4;
+    QTest::newRow("N three times is one step")
+        << QStringList{"in 300 80", "N", "N", "N", "back"} << 0 << 5;
+    // During a drawing: stopped, then on from the view being drawn.
+    QTest::newRow("two quick backs go two steps back")
+        << QStringList{"in 300 80", "in 100 200", "back | back"} << -1 << 3;
+    QTest::newRow("back, and forward during its drawing")
+        << QStringList{"in 300 80", "in 100 200", "back", "back | forward"} << 2 << 3;
+    QTest::newRow("forward twice")
+        << QStringList{"in 300 80", "in 100 200", "back", "back", "forward | forward"} << 1 << 5;
+    QTest::newRow("the back button twice")
+        << QStringList{"in 300 80", "in 100 200", "back-button | back-button"} << -1 << 3;
+    QTest::newRow("every notch of the wheel counts")
+        << QStringList{"wheel 120 40 120", "wheel 120 40 120", "N",
+                       "wheel 120 40 120 | wheel 120 40 120"}
+        << 1 << 4;
+    QTest::newRow("paste during a drawing")
+        << QStringList{"paste --centre 0.25,0.5 --scale 1000", "N",
+                       "in 300 80 | paste --centre 0.25,0.5 --scale 1000"}
+        << 0 << 3;
+    QTest::newRow("open during a drawing")
+        << QStringList{"in 300 80", "save", "N", "in 30 30 | open"} << 0 << 3;
+    QTest::newRow("a drop during a drawing")
+        << QStringList{"in 300 80", "save", "N", "in 30 30 | drop"} << 0 << 3;
+    QTest::newRow("the stop key keeps the picture on screen")
+        << QStringList{"in 300 80", "in 100 200 | stop"} << 0 << 1;
   }
   void sequences() {
     QFETCH(QStringList, steps);
@@ -168,10 +220,12 @@ class TestHistory : public QObject {
     QCOMPARE(states.last(), sameAs < 0 ? start : states[sameAs]);
     QCOMPARE(labels.last(), sameAs < 0 ? startLabel : labels[sameAs]);
     QCOMPARE(f->Image->PictureChanges() - before, drawings);
-    // The picture is the one its view gives.
+    // The picture is the one its view and the fields give.
     if (drawings > 0)
       QCOMPARE(f->Image->Picture(),
-               ReferenceMandelbrot(State().CurrentView(), 8, ChannelOrder::RedGreenBlue));
+               ReferenceMandelbrot(State().CurrentView(),
+                                   IterationLimit(U16Text(f->EditBox->InnerEdit->text())),
+                                   SelectedChannelOrder(*f)));
   }
 
   // Past its capacity the history forgets its oldest steps.
@@ -206,18 +260,15 @@ class TestHistory : public QObject {
     QCOMPARE(f->State.History().Index(), ViewHistory::kCapacity - 2);
   }
 
-  // Back during a drawing that would never end: it stops between two
-  // columns, the picture on screen stays and so does its view; the history
-  // points at it; Enter draws again.
-  void backStopsADrawing_data() {
-    QTest::addColumn<QString>("how");
+  // The stop key during a drawing that would never end: it stops between
+  // two columns, the picture on screen stays and so does its view; the
+  // history points at it; Enter draws again.
+  void stopKeyStopsADrawing_data() {
     QTest::addColumn<bool>("zoomed");  // the drawing comes from a zoom, or from Enter
-    QTest::newRow("Alt+Left, a zoom's drawing") << "keys" << true;
-    QTest::newRow("Alt+Left, Enter's drawing") << "keys" << false;
-    QTest::newRow("the back button, a zoom's drawing") << "button" << true;
+    QTest::newRow("a zoom's drawing") << true;
+    QTest::newRow("Enter's drawing") << false;
   }
-  void backStopsADrawing() {
-    QFETCH(QString, how);
+  void stopKeyStopsADrawing() {
     QFETCH(bool, zoomed);
     // Left of -2.7 the first 40 columns escape at once, at any limit.
     Do("in 60 160");
@@ -231,10 +282,7 @@ class TestHistory : public QObject {
     });
     auto atColumn = OnceAtColumn(f, 40, [&] {
       columnsAfter = 0;
-      if (how == "keys")
-        Keys(f, Qt::Key_Left, Qt::AltModifier);
-      else
-        NavigationButton(f, Qt::BackButton);
+      Do("stop");
     });
     if (zoomed)
       Do("in 100 100");
@@ -250,12 +298,15 @@ class TestHistory : public QObject {
     QCOMPARE(boxes, QStringList());
     QVERIFY(f->DrawBtn->isEnabled() && f->Box->isEnabled() && f->BackAction->isEnabled());
     QVERIFY(!f->StopAction->isEnabled());
-    // The history points at the picture's step: back leads to the initial view.
-    f->EditBox->InnerEdit->setText("8");
+    // The history points at the picture's step: back leads to the initial
+    // view, with the limit it was drawn with at start-up.
     Do("back");
     QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("250"));
+    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(View{}, 250, ChannelOrder::RedGreenBlue));
     Do("forward");
     QCOMPARE(ViewState(), shown);
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
     Keys(f, Qt::Key_Return, Qt::NoModifier);  // and Enter draws again
     QCOMPARE(f->Image->PictureChanges(), pictures + 3);
   }
@@ -269,7 +320,7 @@ class TestHistory : public QObject {
     connect(&probe, &QTimer::timeout, [&] {
       if (!MainForm || pressed || MainForm->Gauge->Progress() < 40) return;
       pressed = true;
-      Keys(MainForm, Qt::Key_Left, Qt::AltModifier);
+      Keys(MainForm, Qt::Key_Period, Qt::ControlModifier);
     });
     probe.start();
     f = ShowMainWindow(*Application);
@@ -283,19 +334,61 @@ class TestHistory : public QObject {
     QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(View{}, 8, ChannelOrder::RedGreenBlue));
   }
 
-  // Between two columns of a drawing, no command starts another one or
-  // changes the view.
+  // Each step keeps the limit and colour order it was drawn with; back and
+  // forward give them back, fields included.
+  void stepsKeepTheirLimitAndColours() {
+    Do("in 300 80");  // limit 8, order 1
+    const View first = State().CurrentView();
+    Do("limit 9");
+    Do("order 2");
+    Do("in 100 200");
+    const View second = State().CurrentView();
+    Do("limit 3000");  // changed, not drawn
+    Do("order 3");
+    Do("back");
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
+    QVERIFY(f->RadioButton1->isChecked());
+    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(first, 8, ChannelOrder::RedGreenBlue));
+    Do("forward");
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("9"));
+    QVERIFY(f->RadioButton2->isChecked());
+    QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(second, 9, ChannelOrder::GreenBlueRed));
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // Back in the middle of a zoom drag: the frame stays under the pointer,
+  // and the release zooms where it is.
+  void backDuringAZoomDragKeepsTheFrame() {
+    Do("in 300 80");
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    Press(f->Box, 100, 100);
+    Move(f->Box, 150, 60, Qt::LeftButton);
+    Do("back");
+    QVERIFY(f->ZoomBox->isVisible());
+    QCOMPARE(f->ZoomBox->pos(),
+             QPoint(150 - f->ZoomBox->width() / 2, 60 - f->ZoomBox->height() / 2));
+    Release(f->Box, 150, 60);
+    QCOMPARE(ViewState(), Hex(ZoomedIn(View{}, 150, 60, 400, 320, 2).centerRe) + " " +
+                              Hex(ZoomedIn(View{}, 150, 60, 400, 320, 2).centerIm) +
+                              " 0xc.8p+4 total 0x8p-2");
+  }
+
+  // Between two columns of a drawing, no command but those that stop it
+  // starts another one or changes the view; Ctrl+S says why it saves nothing.
   void noCommandDrawsDuringADrawing_data() {
     QTest::addColumn<QString>("step");
-    for (const char* step : {"forward", "forward-button", "N", "out", "in 200 100",
-                             "wheel 100 100 120", "paste --centre 0,0", "open", "save", "copy"})
-      QTest::newRow(step) << QString(step);
-    QTest::newRow("Enter") << "enter";
-    QTest::newRow("Çiz") << "draw";
-    QTest::newRow("a dropped picture") << "drop";
+    QTest::addColumn<QString>("box");
+    for (const char* step : {"N", "out", "in 200 100", "copy"})
+      QTest::newRow(step) << QString(step) << QString();
+    QTest::newRow("Enter") << "enter" << QString();
+    QTest::newRow("Çiz") << "draw" << QString();
+    QTest::newRow("save") << "save"
+                          << "Kiviosa dodidu|Resim henüz çiziliyor, kaydedilmedi: çizim bitince "
+                             "yeniden kaydedin.";
   }
   void noCommandDrawsDuringADrawing() {
     QFETCH(QString, step);
+    QFETCH(QString, box);
     // A picture to open or drop, and a step ahead for forward.
     Do("in 300 80");
     Save(Path("saved.png"));
@@ -312,24 +405,15 @@ class TestHistory : public QObject {
         Keys(f, Qt::Key_Return, Qt::NoModifier);
       else if (step == "draw")
         f->DrawBtn->click();
-      else if (step == "drop") {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(Path("saved.png"))});
-        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(f, &enter);
-        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f, &drop);
-      } else {
+      else
         Do(step);
-      }
     });
     openAnswer = Path("saved.png");
     Keys(f, Qt::Key_Return, Qt::NoModifier);
     disconnect(watch);
     QCoreApplication::processEvents();  // what a command may have left for later
     QVERIFY(fired);
-    QCOMPARE(boxes, QStringList());
+    QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box});
     // One drawing, its columns in order, then the gauge back at 0.
     QCOMPARE(f->Image->PictureChanges(), pictures + 1);
     QCOMPARE(progress.size(), 400);
@@ -337,7 +421,7 @@ class TestHistory : public QObject {
       QCOMPARE(progress[i], i + 1);
     QCOMPARE(progress.last(), 0);
     QCOMPARE(ViewState(), view);
-    QCOMPARE(dialogs, dialogsBefore);  // neither Ctrl+S nor Ctrl+O asked for a file
+    QCOMPARE(dialogs, dialogsBefore);  // Ctrl+S asked for no file
   }
 
   // Open: the saved picture again, bit for bit, with its texts.

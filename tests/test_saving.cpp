@@ -226,7 +226,8 @@ class TestSaving : public QObject {
     QCOMPARE(QImage(Path("again.png")).convertToFormat(QImage::Format_RGB32), picture);
   }
 
-  void ctrlSDuringADrawingDoesNothing() {
+  // Ctrl+S during a drawing saves nothing and says why.
+  void ctrlSDuringADrawingSavesNothing() {
     answer = Path("early.png");
     int pressed = 0;
     auto atColumn = OnceAtColumn(f, 100, [&] {
@@ -236,7 +237,9 @@ class TestSaving : public QObject {
     f->DrawBtnClick(nullptr);
     QCOMPARE(pressed, 1);
     QCOMPARE(asked, QStringList());
-    QCOMPARE(boxes, QStringList());
+    QCOMPARE(boxes, QStringList{"Kiviosa dodidu|Resim henüz çiziliyor, kaydedilmedi: çizim bitince "
+                                "yeniden kaydedin."});
+    boxes.clear();
     QCOMPARE(FilesIn(dir.path()), QStringList());
     PressSave(f);  // once drawn it saves
     QCOMPARE(asked.size(), 1);
@@ -268,10 +271,11 @@ class TestSaving : public QObject {
     Press(f->Box, 250, 100);
     Release(f->Box, 250, 100);
     QCOMPARE(duringDrawing, 0);
-    QCOMPARE(boxes, QStringList());
+    QCOMPARE(boxes, QStringList{"Kiviosa dodidu|Resim henüz çiziliyor, kaydedilmedi: çizim bitince "
+                                "yeniden kaydedin."});
     QCOMPARE(asked.size(), 1);
     const QString c = U16(CoordinateText(State().JuliaRe(), State().JuliaIm()));
-    QCOMPARE(QFileInfo(suggested).fileName(), "julia-" + c + ".png");
+    QCOMPARE(QFileInfo(suggested).fileName(), "julia(" + c + ").png");
     const QImage saved = QImage(answer).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(saved, shown);
     QCOMPARE(saved, ReferenceJulia(State().JuliaRe(), State().JuliaIm(), kDetail,

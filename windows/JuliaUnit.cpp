@@ -1,12 +1,14 @@
 #include "JuliaUnit.h"
 
 #include <QAction>
+#include <stdexcept>
 
 #include "NumberText.h"
 #include "PictureDialogs.h"
 #include "PictureDrawing.h"
 #include "SavedPicture.h"
 #include "WindowSetup.h"
+#include "WindowTexts.h"
 
 namespace kd {
 
@@ -62,7 +64,7 @@ void TJuliaForm::FormActivate(TObject*) {
 }
 
 void TJuliaForm::SaveActionExecute(TObject*) {
-  if (!drawn_) return;  // still drawing
+  if (!drawn_) throw std::runtime_error(StillDrawing());
   PictureSettings settings;
   settings.julia = true;
   settings.cRe = re_;
@@ -71,7 +73,8 @@ void TJuliaForm::SaveActionExecute(TObject*) {
   settings.width = Image->Picture().width();  // the device pixels it was drawn at
   settings.height = Image->Picture().height();
   const QString name =
-      QStringLiteral("julia-%1.png").arg(QString::fromStdU16String(CoordinateText(re_, im_)));
+      // In brackets: a minus of c after a hyphen would read as two.
+      QStringLiteral("julia(%1).png").arg(QString::fromStdU16String(CoordinateText(re_, im_)));
   SavePictureAs(this, Image->Picture(), DescribePicture(settings), name);
 }
 

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "MainUnit.h"
 
@@ -26,14 +27,26 @@ bool NavigationButtons::eventFilter(QObject*, QEvent* e) {
   if (e->type() != QEvent::MouseButtonPress) return false;
   const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
   if (b == Qt::BackButton) {
-    // One of the two is enabled: Stop while a drawing runs, else Back.
-    f_->StopAction->trigger();
     f_->BackAction->trigger();
   } else if (b == Qt::ForwardButton) {
     f_->ForwardAction->trigger();
   } else {
     return false;
   }
+  return true;
+}
+
+WheelOverDrawing::WheelOverDrawing(TMainForm* form) : QObject(form), f_(form) {}
+
+bool WheelOverDrawing::eventFilter(QObject*, QEvent* e) {
+  if (e->type() != QEvent::Wheel || f_->Box->isEnabled()) return false;
+  const auto* wheel = static_cast<QWheelEvent*>(e);
+  wheel_ += wheel->angleDelta().y();
+  const QPoint at = wheel->position().toPoint();
+  for (; wheel_ >= TPaintBox::kWheelNotch; wheel_ -= TPaintBox::kWheelNotch)
+    Dispatch([&] { f_->WheelDuringDrawing(TPaintBox::kWheelNotch, at.x(), at.y()); });
+  for (; wheel_ <= -TPaintBox::kWheelNotch; wheel_ += TPaintBox::kWheelNotch)
+    Dispatch([&] { f_->WheelDuringDrawing(-TPaintBox::kWheelNotch, at.x(), at.y()); });
   return true;
 }
 

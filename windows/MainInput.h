@@ -19,6 +19,18 @@ class NavigationButtons : public QObject {
   TMainForm* f_;
 };
 
+// The wheel over the picture while a drawing has disabled it: each notch
+// stops the drawing and zooms on from the view being drawn.
+class WheelOverDrawing : public QObject {
+ public:
+  explicit WheelOverDrawing(TMainForm* form);
+  bool eventFilter(QObject*, QEvent* e) override;
+
+ private:
+  TMainForm* f_;
+  int wheel_ = 0;  // turned since the last notch
+};
+
 // A picture file dropped on the window opens; only one, and only a PNG file.
 class PictureDrops : public QObject {
  public:

@@ -3,9 +3,9 @@
 #include <QTabBar>
 
 #include "Icon.h"
-#include "MainHints.h"
 #include "MainUnit.h"
 #include "WindowSetup.h"
+#include "WindowTexts.h"
 
 namespace kd {
 

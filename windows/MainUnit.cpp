@@ -18,7 +18,6 @@
 #include "Icon.h"
 #include "IterationLimit.h"
 #include "JuliaUnit.h"
-#include "MainHints.h"
 #include "MainInput.h"
 #include "NumberText.h"
 #include "Picture.h"
@@ -27,6 +26,7 @@
 #include "PictureFile.h"
 #include "SavedPicture.h"
 #include "ViewLine.h"
+#include "WindowTexts.h"
 
 namespace kd {
 
@@ -83,8 +83,11 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   f.ShownPicture = settings;
   f.ShownRatio = ratio;
   f.ShownTotal = f.State.TotalZoom();
-  f.State.Shown();
+  f.State.Shown(settings.limit, settings.order);
   PlaceZoomBox(f.ZoomBox, w / 2, h / 2);
+  // In the middle of a zoom drag the frame stays under the pointer.
+  if (!f.ZoomBox->isHidden() && f.Box->LeftHeld())
+    PlaceZoomBox(f.ZoomBox, f.Pointer().x(), f.Pointer().y());
   return true;
 }
 
@@ -186,7 +189,7 @@ TMainForm::TMainForm() {
        &TMainForm::ForwardActionExecute},
       {StopAction,
        "StopAction",
-       {QKeySequence(Qt::ALT | Qt::Key_Left)},
+       {QKeySequence(Qt::CTRL | Qt::Key_Period)},
        &TMainForm::StopActionExecute},
   };
   for (const Command& c : commands) {
@@ -201,6 +204,7 @@ TMainForm::TMainForm() {
   StopAction->setEnabled(false);  // only while a drawing runs
 
   Panel->installEventFilter(new NavigationButtons(this));
+  Box->installEventFilter(new WheelOverDrawing(this));
   setAcceptDrops(true);
   installEventFilter(new PictureDrops(this));
 }
@@ -249,26 +253,62 @@ class TMainForm::DrawingScope {
   bool stop = false;
 
  private:
-  void Commands(bool idle) {
-    for (QAction* a :
-         {f_.SaveAction, f_.OpenAction, f_.PasteViewAction, f_.BackAction, f_.ForwardAction})
-      a->setEnabled(idle);
-    f_.StopAction->setEnabled(!idle);
-    f_.setAcceptDrops(idle);
-  }
+  void Commands(bool idle) { f_.StopAction->setEnabled(!idle); }
   TMainForm& f_;
   TFocusKeeper focus_;
   bool* outer_;
 };
 
 void TMainForm::DrawBtnClick(TObject*) {
-  DrawingScope drawing(*this);
-  if (DrawMandelbrot(*this, drawing.stop) || !drawing.stop) return;
-  // Stopped: the picture on screen stays, and so does its view.
-  State.Stopped();
+  bool stopped = false;
+  {
+    DrawingScope drawing(*this);
+    stopped = !DrawMandelbrot(*this, drawing.stop) && drawing.stop;
+  }
+  // Stopped: the picture on screen stays, and so does its view, unless a
+  // command goes on from the view that was being drawn.
+  if (stopped && afterDrawing_.empty()) State.Stopped();
+  RunCommandsAfterDrawing();
+}
+
+void TMainForm::Command(std::function<bool()> command) {
+  if (!stopDrawing_) {
+    command();
+    return;
+  }
+  afterDrawing_.push_back(std::move(command));
+  *stopDrawing_ = true;
+}
+
+void TMainForm::RunCommandsAfterDrawing() {
+  // Once, from the drawing that ended: the commands' own drawings add theirs here.
+  if (runningCommands_ || stopDrawing_) return;
+  runningCommands_ = true;
+  while (!afterDrawing_.empty() && !Application->Terminated()) {
+    const std::function<bool()> command = std::move(afterDrawing_.front());
+    afterDrawing_.pop_front();
+    Dispatch([&] {
+      bool drew = false;
+      try {
+        drew = command();
+      } catch (...) {
+        if (afterDrawing_.empty()) State.Stopped();
+        throw;
+      }
+      if (!drew && afterDrawing_.empty()) State.Stopped();
+    });
+  }
+  afterDrawing_.clear();
+  runningCommands_ = false;
+}
+
+void TMainForm::ShowStepSettings(const ViewStep* step) {
+  if (step->limit) EditBox->InnerEdit->setText(QString::number(*step->limit));
+  if (step->order) OrderButton(*this, *step->order)->setChecked(true);
 }
 
 void TMainForm::SaveActionExecute(TObject*) {
+  if (stopDrawing_) throw std::runtime_error(StillDrawing());
   if (Image->Picture().isNull()) return;  // nothing drawn yet
   const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
                            .arg(QString::fromStdU16String(NumberText(ShownTotal, u'.')))
@@ -284,11 +324,17 @@ void TMainForm::SaveActionExecute(TObject*) {
 }
 
 void TMainForm::OpenActionExecute(TObject*) {
-  const QString path = AskPictureToOpen(this);
-  if (!path.isEmpty()) OpenPicture(path);
+  Command([this] {
+    const QString path = AskPictureToOpen(this);
+    return !path.isEmpty() && OpenPicture(path);
+  });
 }
 
-void TMainForm::OpenPicture(const QString& path) {
+bool TMainForm::OpenPicture(const QString& path) {
+  if (stopDrawing_) {
+    Command([this, path] { return OpenPicture(path); });
+    return true;
+  }
   QString why;
   const auto saved = ReadSavedPicture(path, nullptr, &why);
   if (!saved) CannotOpen(path, why);
@@ -296,7 +342,7 @@ void TMainForm::OpenPicture(const QString& path) {
   if (picture.julia) {
     if (!Activated()) {  // from the command line: once the main window is there
       QTimer::singleShot(0, this, [this, path] { Dispatch([&] { OpenPicture(path); }); });
-      return;
+      return true;
     }
     RememberFolder(path);
     ShowJuliaWindow(*this, [&](TJuliaForm& j) {
@@ -306,7 +352,7 @@ void TMainForm::OpenPicture(const QString& path) {
           QString::fromStdU16String(CoordinateText(picture.cRe, picture.cIm, DecimalSeparator())),
           picture.order);
     });
-    return;
+    return false;
   }
   // Saved at device pixels: the view on the screen had the scale per logical pixel.
   const View view{picture.view.centerRe, picture.view.centerIm, saved->viewScale};
@@ -318,10 +364,11 @@ void TMainForm::OpenPicture(const QString& path) {
   if (!Activated()) {
     // Before the first drawing, which draws it.
     State.Start(view, total);
-    return;
+    return true;
   }
   State.Go(view, total);
   DrawBtnClick(nullptr);
+  return true;
 }
 
 void TMainForm::CopyViewActionExecute(TObject*) {
@@ -342,19 +389,31 @@ void TMainForm::PasteViewActionExecute(TObject*) {
   const auto named =
       ParseViewText(text.toStdString(), separator > 127 ? '.' : char(separator), &reason);
   if (!named) throw std::runtime_error("Panodaki metin bir görünüm değil: " + reason);
-  State.Paste(*named);
-  // The text itself: the drawing takes from it what the field would.
-  if (named->limit) EditBox->InnerEdit->setText(QString::fromStdString(*named->limit));
-  if (named->order) OrderButton(*this, *named->order)->setChecked(true);
-  DrawBtnClick(nullptr);
+  Command([this, view = *named] {
+    State.Paste(view);
+    // The text itself: the drawing takes from it what the field would.
+    if (view.limit) EditBox->InnerEdit->setText(QString::fromStdString(*view.limit));
+    if (view.order) OrderButton(*this, *view.order)->setChecked(true);
+    DrawBtnClick(nullptr);
+    return true;
+  });
 }
 
 void TMainForm::BackActionExecute(TObject*) {
-  if (State.Back()) DrawBtnClick(nullptr);
+  Command([this] { return GoTo(State.Back()); });
 }
 
 void TMainForm::ForwardActionExecute(TObject*) {
-  if (State.Forward()) DrawBtnClick(nullptr);
+  Command([this] { return GoTo(State.Forward()); });
+}
+
+bool TMainForm::GoTo(const ViewStep* step) {
+  if (!step) return false;
+  ShowStepSettings(step);
+  // Back from a drawing to the step on screen: nothing to draw.
+  if (State.History().CurrentIsShown()) return false;
+  DrawBtnClick(nullptr);
+  return true;
 }
 
 void TMainForm::StopActionExecute(TObject*) {
@@ -366,7 +425,16 @@ void TMainForm::BoxMouseWheel(TObject*, TShiftState, int WheelDelta, int X, int 
   DrawBtnClick(nullptr);
 }
 
+void TMainForm::WheelDuringDrawing(int WheelDelta, int X, int Y) {
+  Command([this, WheelDelta, X, Y, p = UpDown->Position()] {
+    State.ZoomAbout(X, Y, Image->width(), Image->height(), p, WheelDelta > 0);
+    DrawBtnClick(nullptr);
+    return true;
+  });
+}
+
 void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  pointer_ = {X, Y};
   if (PageControl->currentIndex() == 0) {
     PlaceZoomBox(ZoomBox, X, Y);
     ZoomBox->show();
@@ -420,6 +488,7 @@ void TMainForm::UpDownMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 }
 
 void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
+  pointer_ = {X, Y};
   if (!ZoomBox->isHidden()) PlaceZoomBox(ZoomBox, X, Y);
   const Extended re = PointRe(State.CurrentView(), X, Image->width());
   const Extended im = PointIm(State.CurrentView(), Y, Image->height());

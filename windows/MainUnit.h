@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <deque>
+#include <functional>
 
 #include "Application.h"
 #include "Bevel.h"
@@ -59,15 +62,16 @@ class TMainForm : public TForm {
   TImage* JuliaImg;
   QLabel* Label4;
 
-  // The window's commands and their keys. A drawing disables those that
-  // would start one and enables StopAction, which takes Back's keys.
+  // The window's commands and their keys. During a drawing, Back, Forward,
+  // Open, Paste, a dropped file and the wheel stop it and take effect from
+  // the view being drawn once it has ended; Stop only stops it.
   QAction* SaveAction;       // Ctrl+S
   QAction* OpenAction;       // Ctrl+O
   QAction* CopyViewAction;   // Ctrl+C
   QAction* PasteViewAction;  // Ctrl+V
   QAction* BackAction;       // Alt+Left, the mouse's back button
   QAction* ForwardAction;    // Alt+Right, the mouse's forward button
-  QAction* StopAction;       // Alt+Left, the mouse's back button, during a drawing
+  QAction* StopAction;       // Ctrl+. (Ctrl and the full stop), during a drawing
 
   void ExitBtnClick(TObject* Sender);
   void DrawBtnClick(TObject* Sender);
@@ -98,16 +102,24 @@ class TMainForm : public TForm {
   void ForwardActionExecute(TObject* Sender);
   // Ends the running drawing at once; the picture on screen stays, and its view.
   void StopActionExecute(TObject* Sender);
+  // One notch of the mouse wheel at (X, Y) of the picture while a drawing
+  // has disabled it (the panel below it gets the wheel then).
+  void WheelDuringDrawing(int WheelDelta, int X, int Y);
 
   // Opens a picture saved by the program (Ctrl+O, a file dropped on the
   // window, the command line): a Mandelbrot picture's view, limit and
   // colour order are drawn, a Julia picture opens the Julia window. Any
-  // other file is reported and changes nothing.
-  void OpenPicture(const QString& path);
+  // other file is reported and changes nothing. During a drawing, the
+  // drawing stops first. True when the main picture was drawn (or will be,
+  // at start-up).
+  bool OpenPicture(const QString& path);
 
   // What the user explores: the view, the total, the history and the Julia
   // parameter. The window asks it for a new view, then draws.
   Explorer State;
+
+  // Where the pointer was over the picture last.
+  QPoint Pointer() const { return pointer_; }
 
   // What the picture on screen shows, as it was drawn (in logical pixels),
   // the device pixels per logical one it was drawn at, and its total.
@@ -117,6 +129,20 @@ class TMainForm : public TForm {
 
  private:
   class DrawingScope;
+  // Runs command now, or, while a drawing runs, stops it and runs command
+  // once it has ended, from the view that was being drawn. The command says
+  // whether it drew a picture of its own: if not, the view of the picture
+  // on screen is current again.
+  void Command(std::function<bool()> command);
+  void RunCommandsAfterDrawing();
+  // The limit and colour order a step was drawn with, into their controls.
+  void ShowStepSettings(const ViewStep* step);
+  // Back or forward to step (none at either end): its settings, and its
+  // picture unless it is the one on screen. Whether it drew.
+  bool GoTo(const ViewStep* step);
+  std::deque<std::function<bool()>> afterDrawing_;
+  bool runningCommands_ = false;
+  QPoint pointer_;
   // Creates the controls in their places, with their texts and names.
   void CreateControls();
   // The running drawing's stop request, while one runs.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace kd {
+
+// The windows' own texts, beyond their controls' captions.
 
 // The status bar's hint for the page shown: what a click on the picture does.
 inline QString ZoomHint() {
@@ -10,6 +13,11 @@ inline QString ZoomHint() {
 }
 inline QString JuliaHint() {
   return QStringLiteral("Detaylı Julia kümesi için resme tıklayın.");
+}
+
+// Why Ctrl+S saved nothing: the picture is still being drawn.
+inline std::string StillDrawing() {
+  return "Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden kaydedin";
 }
 
 }  // namespace kd
