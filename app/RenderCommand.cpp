@@ -55,6 +55,8 @@ const char kUsage[] =
     "Ctrl+C stops at once and writes nothing.\n"
     "\n"
     "The window takes Qt's own options, such as -platform NAME or -style NAME.\n"
+    "In the window Alt+Left and Alt+Right go back and forward through the views,\n"
+    "also during a drawing, and Ctrl+. (Ctrl and the full stop) stops a drawing.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments,\n"
     "130 stopped.\n";
 
