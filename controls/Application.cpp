@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "FocusKeeper.h"
 #include "Form.h"
 
 namespace kd {
@@ -105,6 +106,7 @@ void TApplication::HandleException(const QString& message) {
     ErrorBox(title_, text);
     return;
   }
+  const TActiveWindowKeeper keyboard(mainForm_);
   QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
   // The text may quote what the user pasted or a file's name: never markup.
   box.setTextFormat(Qt::PlainText);

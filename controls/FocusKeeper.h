@@ -21,4 +21,19 @@ class TFocusKeeper {
   QPointer<QWidget> window_, before_;
 };
 
+// A modal dialog (a message box, a file dialog, a modal window) takes the
+// keyboard. Where no window manager hands it back when the dialog closes,
+// the window that was active before, or the fallback, gets it back here,
+// and its focused control with it.
+class TActiveWindowKeeper {
+ public:
+  explicit TActiveWindowKeeper(QWidget* fallback = nullptr);
+  ~TActiveWindowKeeper();
+  TActiveWindowKeeper(const TActiveWindowKeeper&) = delete;
+  TActiveWindowKeeper& operator=(const TActiveWindowKeeper&) = delete;
+
+ private:
+  QPointer<QWidget> window_, focus_;
+};
+
 }  // namespace kd

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "Application.h"
+#include "FocusKeeper.h"
 
 namespace kd {
 
@@ -83,15 +84,11 @@ void TForm::setVisible(bool visible) {
 }
 
 int TForm::ShowModal() {
-  // The window that had the focus gets it back when this one closes, also
-  // where no window manager hands it on.
-  QPointer<QWidget> previous = QApplication::activeWindow();
-  if (!previous && parentWidget()) previous = parentWidget()->window();
+  const TActiveWindowKeeper keyboard(parentWidget());
   modalShowing_ = true;
   modalResult_ = mrNone;
   exec();
   modalShowing_ = false;
-  if (previous && previous->isVisible()) previous->activateWindow();
   return modalResult_;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on an X server, bare or (with --wm) under a window manager:
-# it starts, its first picture appears, Enter does not end it, and Esc ends it
-# with exit code 0.
+# it starts, its first picture appears, Enter does not end it, the keyboard
+# comes back to it after a message box and a file dialog, and Esc ends it with
+# exit code 0.
 set -euo pipefail
 binary=$(realpath "$1")
 wm=${2:-}
@@ -63,9 +64,47 @@ xdotool windowfocus --sync "$window" key Return
 sleep 1
 kill -0 $app 2>/dev/null || fail "the second Enter ended the program"
 
+# After a message box and after a file dialog the window has the keyboard
+# again, also where no window manager hands it back: Ctrl+C copies the view.
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+expect_view() {
+  local got=""
+  for _ in $(seq 50); do
+    got=$(clipboard)
+    [ "$got" = "--centre -0.5,0 --scale 100 --limit 250 --order 1" ] && return 0
+    sleep 0.1
+  done
+  fail "$1: Ctrl+C gave '$got'"
+}
+wait_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$window" | head -n1) &&
+      [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+printf 'not a view' | xclip -selection clipboard
+xdotool windowfocus --sync "$window" key ctrl+v
+box=$(wait_window '^Kiviosa dodidu$') || fail "Ctrl+V with no view showed no box"
+xdotool key Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kiviosa dodidu$' 2>/dev/null | grep -qx "$box" || break; sleep 0.1; done
+printf 'left over' | xclip -selection clipboard
+xdotool key ctrl+c
+expect_view "after the message box"
+xdotool key ctrl+o
+dialog=$(wait_window '^Resim aç$') || fail "Ctrl+O opened no file dialog"
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Resim aç$' >/dev/null 2>&1 || break; sleep 0.1; done
+kill -0 $app 2>/dev/null || fail "Esc in the file dialog ended the program"
+printf 'left over' | xclip -selection clipboard
+xdotool key ctrl+c
+expect_view "after the file dialog"
+
 xdotool windowfocus --sync "$window" key Escape
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "Esc did not end the program"
 wait $app && rc=0 || rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc"
-echo "smoke${wm:+ $wm}: window ${WIDTH}x$HEIGHT, first picture drawn, Enter kept it, Esc ended it with exit code 0"
+echo "smoke${wm:+ $wm}: window ${WIDTH}x$HEIGHT, first picture drawn, Enter kept it, the keyboard came back after a box and a file dialog, Esc ended it with exit code 0"

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "FocusKeeper.h"
 #include "PictureFile.h"
 
 namespace kd {
@@ -50,6 +51,7 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.selectFile(suggested);
+    const TActiveWindowKeeper keyboard(parent);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       path = dialog.selectedFiles().constFirst();
   }
@@ -69,6 +71,7 @@ QString AskPictureToOpen(QWidget* parent) {
                      QStringLiteral("PNG (*.png)"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
+  const TActiveWindowKeeper keyboard(parent);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }
