@@ -193,12 +193,12 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
                        .arg(o->names().constFirst()));
     const QString path = parser.value(from);
     SavedPictureFault fault = SavedPictureFault::None;
-    QString why;
+    Reason why;
     const auto saved = ReadSavedPicture(path, &fault, &why);
     if (!saved) {
       error = fault == SavedPictureFault::Unreadable
-                  ? QStringLiteral("cannot read %1: %2").arg(Quoted(path), why)
-                  : QStringLiteral("%1 gives no view: %2").arg(Quoted(path), why);
+                  ? QStringLiteral("cannot read %1: %2").arg(Quoted(path), why.english)
+                  : QStringLiteral("%1 gives no view: %2").arg(Quoted(path), why.english);
       return kExitFailed;
     }
     settings = saved->settings;
@@ -321,8 +321,9 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
   const PictureSettings& settings = request.settings;
   // Opened first, so that a folder that cannot be written is known at once.
   QSaveFile file(request.output);
-  if (const QString why = OpenPictureFile(file); !why.isEmpty()) {
-    err << me << "cannot write " << Quoted(request.output) << ": " << why << "\n" << Qt::flush;
+  if (const Reason why = OpenPictureFile(file); !why.isEmpty()) {
+    err << me << "cannot write " << Quoted(request.output) << ": " << why.english << "\n"
+        << Qt::flush;
     return kExitFailed;
   }
   try {
@@ -335,17 +336,18 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
         });
     if (bar) bar->End();
     // Stopped while drawing, or while encoding, which looks at the same flag.
-    const QString why = done && !stop.load() ? WritePng(settings.width, settings.height,
-                                                        ColourRows(pixels.data(), settings.width),
-                                                        Texts(request), file, {&stop, rowsEncoded})
-                                             : QString::fromLatin1(kPngStopped);
-    if (why == QLatin1String(kPngStopped)) {
+    const Reason why = done && !stop.load() ? WritePng(settings.width, settings.height,
+                                                       ColourRows(pixels.data(), settings.width),
+                                                       Texts(request), file, {&stop, rowsEncoded})
+                                            : PngStopped();
+    if (why == PngStopped()) {
       file.cancelWriting();
       err << me << "stopped; nothing written\n" << Qt::flush;
       return kExitStopped;
     }
     if (!why.isEmpty()) {
-      err << me << "cannot write " << Quoted(request.output) << ": " << why << "\n" << Qt::flush;
+      err << me << "cannot write " << Quoted(request.output) << ": " << why.english << "\n"
+          << Qt::flush;
       return kExitFailed;
     }
   } catch (const std::bad_alloc&) {
@@ -411,8 +413,8 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
     }
     // What the file holds the window tells; that there is none, the terminal.
     if (!file.isEmpty())
-      if (const QString reason = ReadableReason(file); !reason.isEmpty()) {
-        err << "kiviosa-dodidu: cannot read " << Quoted(file) << ": " << reason << "\n"
+      if (const Reason reason = ReadableReason(file); !reason.isEmpty()) {
+        err << "kiviosa-dodidu: cannot read " << Quoted(file) << ": " << reason.english << "\n"
             << Qt::flush;
         return kExitFailed;
       }

@@ -30,8 +30,8 @@ double ReadTime(const QString& path) {
   return Seconds([&] {
     TextChunks texts;
     QSize size;
-    QString error;
-    if (!ReadPng(path, texts, size, error)) std::printf("  %s\n", qPrintable(error));
+    Reason error;
+    if (!ReadPng(path, texts, size, error)) std::printf("  %s\n", qPrintable(error.english));
   });
 }
 }  // namespace

@@ -41,7 +41,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setQuitOnLastWindowClosed(false);
   // One look on every desktop, so the fixed pixel layout fits everywhere.
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
-  LoadQtTranslations(QLocale());
+  // The program speaks Turkish: so do Qt's own dialogs and buttons in it,
+  // whatever the user's locale.
+  LoadQtTranslations(QLocale(QLocale::Turkish, QLocale::Turkey));
 }
 
 bool TApplication::LoadQtTranslations(const QLocale& locale) {

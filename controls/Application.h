@@ -23,8 +23,9 @@ class TApplication : public QApplication {
 
   void Initialize();
   // Qt's own texts (the edit fields' menus, the file dialog, the error box's
-  // button) in the language of locale, from the system's Qt translations.
-  // False when there are none for it: they stay English.
+  // button) in the language of locale, from the system's Qt translations
+  // (Turkish from the start). False when there are none for it: they stay
+  // English.
   bool LoadQtTranslations(const QLocale& locale);
   void SetTitle(const QString& title) { title_ = title; }
   const QString& Title() const { return title_; }

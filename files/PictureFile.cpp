@@ -14,13 +14,21 @@ namespace kd {
 
 namespace {
 
-QString KindReason(mode_t mode) {
-  if (S_ISDIR(mode)) return QStringLiteral("it is a directory");
-  if (S_ISFIFO(mode)) return QStringLiteral("it is a FIFO, not a regular file");
-  if (S_ISCHR(mode)) return QStringLiteral("it is a character device, not a regular file");
-  if (S_ISBLK(mode)) return QStringLiteral("it is a block device, not a regular file");
-  if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a regular file");
-  return QStringLiteral("it is not a regular file");
+Reason KindReason(mode_t mode) {
+  if (S_ISDIR(mode)) return {QStringLiteral("it is a directory"), QStringLiteral("bu bir dizin")};
+  if (S_ISFIFO(mode))
+    return {QStringLiteral("it is a FIFO, not a regular file"),
+            QStringLiteral("bu bir FIFO, sıradan bir dosya değil")};
+  if (S_ISCHR(mode))
+    return {QStringLiteral("it is a character device, not a regular file"),
+            QStringLiteral("bu bir karakter aygıtı, sıradan bir dosya değil")};
+  if (S_ISBLK(mode))
+    return {QStringLiteral("it is a block device, not a regular file"),
+            QStringLiteral("bu bir blok aygıtı, sıradan bir dosya değil")};
+  if (S_ISSOCK(mode))
+    return {QStringLiteral("it is a socket, not a regular file"),
+            QStringLiteral("bu bir soket, sıradan bir dosya değil")};
+  return {QStringLiteral("it is not a regular file"), QStringLiteral("bu sıradan bir dosya değil")};
 }
 
 // A file descriptor, closed with its owner.
@@ -37,12 +45,12 @@ struct Descriptor {
 };
 
 // A regular file opened for reading, fd -1 with the reason otherwise.
-Descriptor OpenForReading(const QString& path, QString& error) {
+Descriptor OpenForReading(const QString& path, Reason& error) {
   const QByteArray name = QFile::encodeName(path);
   struct stat st;
   // Looked at before it is opened: opening a device may do something.
   if (::stat(name.constData(), &st) != 0) {
-    error = qt_error_string(errno);
+    error = SystemReason(errno);
     return Descriptor(-1);
   }
   if (!S_ISREG(st.st_mode)) {
@@ -52,7 +60,7 @@ Descriptor OpenForReading(const QString& path, QString& error) {
   // And again once open, where nothing can block: it may have been swapped.
   Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
-    error = qt_error_string(errno);
+    error = SystemReason(errno);
     return Descriptor(-1);
   }
   if (!S_ISREG(st.st_mode)) {
@@ -64,30 +72,32 @@ Descriptor OpenForReading(const QString& path, QString& error) {
 
 }  // namespace
 
-QString TargetReason(const QString& path) {
+Reason TargetReason(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   struct stat st;
   if (::stat(name.constData(), &st) == 0)
-    return S_ISREG(st.st_mode) ? QString() : KindReason(st.st_mode);
+    return S_ISREG(st.st_mode) ? Reason() : KindReason(st.st_mode);
   const int error = errno;
-  if (error != ENOENT) return qt_error_string(error);
+  if (error != ENOENT) return SystemReason(error);
   // Written through, it would make a file where the link points.
   if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-    return QStringLiteral("it is a symbolic link to nothing");
+    return {QStringLiteral("it is a symbolic link to nothing"),
+            QStringLiteral("bu hiçbir şeye varmayan bir simgesel bağ")};
   return {};  // a new file, or no folder for it, which opening says
 }
 
-QString ReadableReason(const QString& path) {
-  QString error;
+Reason ReadableReason(const QString& path) {
+  Reason error;
   OpenForReading(path, error);
   return error;
 }
 
-QString OpenPictureFile(QSaveFile& file) {
-  if (QString why = TargetReason(file.fileName()); !why.isEmpty()) return why;
+Reason OpenPictureFile(QSaveFile& file) {
+  if (Reason why = TargetReason(file.fileName()); !why.isEmpty()) return why;
   // Unbuffered, so that a failed write reports at once and with the system's
   // reason; the buffered device reports it late, or as "Unknown error".
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return SystemReason(file.errorString());
   return {};
 }
 
@@ -102,11 +112,10 @@ PngRows ColourRows(const Colour* pixels, int w) {
   };
 }
 
-QString WritePng(int width, int height, const PngRows& rows, const TextChunks& texts,
-                 QSaveFile& file, const PngProgress& progress) {
-  QString why = EncodePng(width, height, rows, texts, file, progress);
-  if (why.isEmpty() && progress.stop && progress.stop->load())
-    why = QString::fromLatin1(kPngStopped);
+Reason WritePng(int width, int height, const PngRows& rows, const TextChunks& texts,
+                QSaveFile& file, const PngProgress& progress) {
+  Reason why = EncodePng(width, height, rows, texts, file, progress);
+  if (why.isEmpty() && progress.stop && progress.stop->load()) why = PngStopped();
   // What stands at the name now is replaced: it must still be a file.
   if (why.isEmpty()) why = TargetReason(file.fileName());
   if (!why.isEmpty()) {
@@ -114,11 +123,11 @@ QString WritePng(int width, int height, const PngRows& rows, const TextChunks& t
     file.commit();  // removes the temporary file
     return why;
   }
-  if (!file.commit()) return file.errorString();
+  if (!file.commit()) return SystemReason(file.errorString());
   return {};
 }
 
-bool ReadPng(const QString& path, TextChunks& texts, QSize& size, QString& error) {
+bool ReadPng(const QString& path, TextChunks& texts, QSize& size, Reason& error) {
   texts.clear();
   const Descriptor file = OpenForReading(path, error);
   if (file.fd < 0) return false;

@@ -38,8 +38,10 @@ class ChunkWriter {
     for (std::size_t done = 0; done < n;) {
       const qint64 written = out_.write(p + done, qint64(n - done));
       if (written <= 0) {
-        error_ = out_.errorString();
-        if (error_.isEmpty()) error_ = QStringLiteral("the file takes no more bytes");
+        error_ = SystemReason(out_.errorString());
+        if (out_.errorString().isEmpty())
+          error_ = {QStringLiteral("the file takes no more bytes"),
+                    QStringLiteral("dosya daha fazla bayt almıyor")};
         return false;
       }
       done += std::size_t(written);
@@ -56,11 +58,11 @@ class ChunkWriter {
     Put32(tail, std::uint32_t(crc));
     return Bytes(head, 8) && (n == 0 || Bytes(data, n)) && Bytes(tail, 4);
   }
-  const QString& Error() const { return error_; }
+  const Reason& Error() const { return error_; }
 
  private:
   QIODevice& out_;
-  QString error_;
+  Reason error_;
 };
 
 // The five filters of a row, each in a loop of its own the compiler can
@@ -118,9 +120,15 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n
 
 }  // namespace
 
-QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& texts,
-                  QIODevice& out, const PngProgress& progress) {
-  if (width < 1 || height < 1) return QStringLiteral("a picture has at least one pixel");
+Reason PngStopped() {
+  return {QLatin1String(kPngStopped), QStringLiteral("durduruldu")};
+}
+
+Reason EncodePng(int width, int height, const PngRows& rows, const TextChunks& texts,
+                 QIODevice& out, const PngProgress& progress) {
+  if (width < 1 || height < 1)
+    return {QStringLiteral("a picture has at least one pixel"),
+            QStringLiteral("bir resmin en az bir pikseli olur")};
   ChunkWriter w(out);
   w.Bytes(kSignature, 8);
   std::uint8_t header[13] = {};
@@ -132,8 +140,10 @@ QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& 
   for (const auto& [key, value] : texts) {
     if (key.empty() || key.size() > 79 || key.find('\0') != std::string::npos ||
         value.find('\0') != std::string::npos)
-      return QStringLiteral("the text '%1' cannot go into a PNG file")
-          .arg(QString::fromStdString(key));
+      return {QStringLiteral("the text '%1' cannot go into a PNG file")
+                  .arg(QString::fromStdString(key)),
+              QStringLiteral("'%1' metni bir PNG dosyasına yazılamaz")
+                  .arg(QString::fromStdString(key))};
     std::vector<std::uint8_t> chunk(key.begin(), key.end());
     chunk.push_back(0);
     chunk.insert(chunk.end(), value.begin(), value.end());
@@ -145,7 +155,8 @@ QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& 
   // a third of the default level's time for a file a third larger.
   z_stream z = {};
   if (deflateInit2(&z, 2, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK)
-    return QStringLiteral("the compressor cannot start");
+    return {QStringLiteral("the compressor cannot start"),
+            QStringLiteral("sıkıştırıcı başlatılamıyor")};
   struct End {
     z_stream& z;
     ~End() { deflateEnd(&z); }
@@ -156,34 +167,41 @@ QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& 
   for (auto& t : trial)
     t.resize(n);
   // Empty, or why the compressed bytes did not all go out.
-  auto pump = [&](int flush) -> QString {
+  auto pump = [&](int flush) -> Reason {
     int result;
     do {
       z.next_out = idat.data();
       z.avail_out = uInt(idat.size());
       result = deflate(&z, flush);
-      if (result == Z_STREAM_ERROR) return QStringLiteral("the compressor failed");
+      if (result == Z_STREAM_ERROR)
+        return {QStringLiteral("the compressor failed"),
+                QStringLiteral("sıkıştırıcı başarısız oldu")};
       const std::size_t produced = idat.size() - z.avail_out;
       if (produced && !w.Chunk("IDAT", idat.data(), produced)) return w.Error();
     } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     return {};
   };
   for (int y = 0; y < height; ++y) {
-    if (progress.stop && progress.stop->load(std::memory_order_relaxed)) return kPngStopped;
+    if (progress.stop && progress.stop->load(std::memory_order_relaxed)) return PngStopped();
     rows(y, row.data());
     FilterRow(row.data(), above.data(), n, trial, filtered);
     z.next_in = filtered.data();
     z.avail_in = uInt(filtered.size());
-    if (QString why = pump(Z_NO_FLUSH); !why.isEmpty()) return why;
+    if (Reason why = pump(Z_NO_FLUSH); !why.isEmpty()) return why;
     std::swap(row, above);
     if (progress.rowsDone) progress.rowsDone(y + 1);
   }
-  if (QString why = pump(Z_FINISH); !why.isEmpty()) return why;
+  if (Reason why = pump(Z_FINISH); !why.isEmpty()) return why;
   w.Chunk("IEND", nullptr, 0);
   return w.Error();
 }
 
 namespace {
+
+Reason TooLarge() {
+  return {QStringLiteral("it is larger than a picture of its size can be"),
+          QStringLiteral("boyutundaki bir resmin olabileceğinden büyük")};
+}
 
 // Reads the file in blocks, at most limit bytes in all; the first failure is
 // kept.
@@ -214,7 +232,7 @@ class FileReader {
   }
   // Bytes past limit in all are refused: Error() then says so.
   void Limit(std::uint64_t limit) { limit_ = limit; }
-  const QString& Error() const { return error_; }
+  const Reason& Error() const { return error_; }
 
  private:
   bool Fill() {
@@ -227,12 +245,12 @@ class FileReader {
         at_ = 0, end_ = std::size_t(got);
         consumed_ += std::uint64_t(got);
         if (consumed_ <= limit_) return true;
-        error_ = QStringLiteral("it is larger than a picture of its size can be");
+        error_ = TooLarge();
         return false;
       }
       if (got == 0) return false;
       if (errno == EINTR) continue;
-      error_ = qt_error_string(errno);
+      error_ = SystemReason(errno);
       return false;
     }
   }
@@ -240,7 +258,7 @@ class FileReader {
   std::vector<std::uint8_t> block_;
   std::size_t at_ = 0, end_ = 0;
   std::uint64_t consumed_ = 0, limit_ = std::uint64_t(-1) - 1;
-  QString error_;
+  Reason error_;
 };
 
 // A compressed text's value, inflated to at most limit bytes: false when it
@@ -270,8 +288,9 @@ bool Inflate(const std::uint8_t* data, std::size_t n, std::size_t limit, std::st
   return result == Z_STREAM_END && z.avail_in == 0;
 }
 
-QString Damaged(const char* why) {
-  return QStringLiteral("it is a damaged PNG file: %1").arg(QLatin1String(why));
+Reason Damaged(const char* english, const char* turkish) {
+  return {QStringLiteral("it is a damaged PNG file: %1").arg(QLatin1String(english)),
+          QStringLiteral("bozuk bir PNG dosyası: %1").arg(QString::fromUtf8(turkish))};
 }
 
 // The image data, all IDAT chunks together, inflated and thrown away: it must
@@ -312,9 +331,10 @@ class ImageData {
   // The whole stream is in.
   bool Whole() const { return ok_ && ended_; }
   // Why not, for a file whose image data is not whole.
-  QString Fault() const {
-    return Damaged(tooMuch_ ? "its image data holds more than its size"
-                            : "its image data does not inflate");
+  Reason Fault() const {
+    return tooMuch_ ? Damaged("its image data holds more than its size",
+                              "resim verisi boyutundan fazlasını içeriyor")
+                    : Damaged("its image data does not inflate", "resim verisi açılmıyor");
   }
 
  private:
@@ -340,8 +360,9 @@ bool IsKeyword(const std::uint8_t* p, std::size_t n) {
   return true;
 }
 
-QString TextsTooLong() {
-  return QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes);
+Reason TextsTooLong() {
+  return {QStringLiteral("its texts hold more than %1 bytes").arg(kPngMaxTextBytes),
+          QStringLiteral("metinleri %1 bayttan fazla").arg(kPngMaxTextBytes)};
 }
 
 // What the IHDR chunk says.
@@ -352,7 +373,7 @@ struct Header {
 };
 
 // The header's 13 bytes: empty, or why they are no header.
-QString ReadHeader(const std::vector<std::uint8_t>& data, Header& header) {
+Reason ReadHeader(const std::vector<std::uint8_t>& data, Header& header) {
   const std::uint32_t w = Get32(data.data()), h = Get32(data.data() + 4);
   const int depth = data[8], colour = data[9];
   const bool depthFits =
@@ -361,7 +382,7 @@ QString ReadHeader(const std::vector<std::uint8_t>& data, Header& header) {
       ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
   if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu || !depthFits || data[10] != 0 ||
       data[11] != 0 || data[12] > 1)
-    return Damaged("its header is not valid");
+    return Damaged("its header is not valid", "başlığı geçerli değil");
   header = {w, h, depth, colour, data[12] == 1};
   return {};
 }
@@ -407,27 +428,30 @@ std::uint64_t FileBound(const Header& h) {
 
 // The key and value of a text chunk of the kind given (tEXt, zTXt or iTXt),
 // the value at most room bytes: empty, or why not.
-QString ReadText(const std::string& kind, const std::vector<std::uint8_t>& data, std::size_t room,
-                 std::string& key, std::string& value) {
+Reason ReadText(const std::string& kind, const std::vector<std::uint8_t>& data, std::size_t room,
+                std::string& key, std::string& value) {
   // keyword NUL, then the text as its kind holds it.
   const auto nul = std::find(data.begin(), data.end(), std::uint8_t(0));
   if (nul == data.end() || !IsKeyword(data.data(), std::size_t(nul - data.begin())))
-    return Damaged("a text has no valid keyword");
+    return Damaged("a text has no valid keyword", "bir metnin geçerli bir anahtar sözcüğü yok");
   key.assign(data.begin(), nul);
   std::size_t at = std::size_t(nul - data.begin()) + 1;
   bool compressed = kind == "zTXt";
   if (kind == "zTXt") {
-    if (at >= data.size() || data[at] != 0) return Damaged("a compressed text is not valid");
+    if (at >= data.size() || data[at] != 0)
+      return Damaged("a compressed text is not valid", "sıkıştırılmış bir metin geçerli değil");
     ++at;
   } else if (kind == "iTXt") {
     // Compression flag, method, language NUL, translated keyword NUL.
     if (at + 2 > data.size() || data[at] > 1 || data[at + 1] != 0)
-      return Damaged("an international text is not valid");
+      return Damaged("an international text is not valid", "uluslararası bir metin geçerli değil");
     compressed = data[at] == 1;
     at += 2;
     for (int field = 0; field < 2; ++field) {
       const auto end = std::find(data.begin() + std::ptrdiff_t(at), data.end(), std::uint8_t(0));
-      if (end == data.end()) return Damaged("an international text is not valid");
+      if (end == data.end())
+        return Damaged("an international text is not valid",
+                       "uluslararası bir metin geçerli değil");
       at = std::size_t(end - data.begin()) + 1;
     }
   }
@@ -437,24 +461,29 @@ QString ReadText(const std::string& kind, const std::vector<std::uint8_t>& data,
   } else {
     bool tooLong = false;
     if (!Inflate(data.data() + at, data.size() - at, room, value, tooLong))
-      return tooLong ? TextsTooLong() : Damaged("a compressed text does not inflate");
+      return tooLong ? TextsTooLong()
+                     : Damaged("a compressed text does not inflate",
+                               "sıkıştırılmış bir metin açılmıyor");
   }
   // A text is a line of characters: a NUL would end it for other readers.
-  if (value.find('\0') != std::string::npos) return Damaged("a text holds a NUL");
+  if (value.find('\0') != std::string::npos)
+    return Damaged("a text holds a NUL", "bir metin NUL karakteri içeriyor");
   return {};
 }
 
 }  // namespace
 
-QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
+Reason DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
   texts.clear();
   FileReader in(fd);
   // A read that failed says why; one that found the end, that it ends early.
-  auto damaged = [&](const char* why) { return in.Error().isEmpty() ? Damaged(why) : in.Error(); };
+  auto damaged = [&](const char* english, const char* turkish) {
+    return in.Error().isEmpty() ? Damaged(english, turkish) : in.Error();
+  };
   std::uint8_t signature[8];
   if (!in.Read(signature, 8) || std::memcmp(signature, kSignature, 8) != 0) {
     if (!in.Error().isEmpty()) return in.Error();
-    return QStringLiteral("not a PNG file");
+    return {QStringLiteral("not a PNG file"), QStringLiteral("bu bir PNG dosyası değil")};
   }
   std::size_t textBytes = 0;
   Header header;
@@ -464,81 +493,91 @@ QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts) {
   std::optional<ImageData> image;
   for (;;) {
     std::uint8_t head[8];
-    if (!in.Read(head, 8)) return damaged("it ends early");
+    if (!in.Read(head, 8)) return damaged("it ends early", "erken bitiyor");
     const std::uint32_t length = Get32(head);
     const std::uint8_t* type = head + 4;
     if (length > 0x7FFFFFFFu || !std::all_of(type, type + 4, IsLetter))
-      return damaged("a chunk's header is not valid");
+      return damaged("a chunk's header is not valid", "bir öbeğin başlığı geçerli değil");
     const std::string name(reinterpret_cast<const char*>(type), 4);
-    if (!seenHeader && name != "IHDR") return damaged("it does not begin with its header");
+    if (!seenHeader && name != "IHDR")
+      return damaged("it does not begin with its header", "başlığıyla başlamıyor");
     uLong crc = crc32(0, type, 4);
     const bool text = name == "tEXt" || name == "zTXt" || name == "iTXt";
     std::vector<std::uint8_t> bytes;
     if (name == "IHDR" || name == "PLTE" || text) {
       if (text && (texts.size() == kPngMaxTexts))
-        return QStringLiteral("it holds more than %1 texts").arg(kPngMaxTexts);
+        return {QStringLiteral("it holds more than %1 texts").arg(kPngMaxTexts),
+                QStringLiteral("%1 metinden fazlasını içeriyor").arg(kPngMaxTexts)};
       // Nothing larger than what may be kept is read in.
       if (text && length > kPngMaxTextBytes + 100) return TextsTooLong();
-      if (name == "IHDR" && length != 13) return damaged("its header is not valid");
+      if (name == "IHDR" && length != 13)
+        return damaged("its header is not valid", "başlığı geçerli değil");
       if (name == "PLTE" && (length == 0 || length > 768 || length % 3 != 0))
-        return damaged("its palette is not valid");
+        return damaged("its palette is not valid", "paleti geçerli değil");
       bytes.resize(length);
-      if (!in.Read(bytes.data(), length)) return damaged("it ends early");
+      if (!in.Read(bytes.data(), length)) return damaged("it ends early", "erken bitiyor");
       if (length) crc = crc32(crc, bytes.data(), uInt(length));
     } else if (name == "IDAT") {
-      if (data == After) return damaged("its image data is split by other chunks");
+      if (data == After)
+        return damaged("its image data is split by other chunks",
+                       "resim verisi başka öbeklerle bölünmüş");
       data = Inside;
       if (!in.Skip(length, crc, [&](const std::uint8_t* p, std::size_t n) { image->Feed(p, n); }))
-        return damaged("it ends early");
+        return damaged("it ends early", "erken bitiyor");
     } else if (!in.Skip(length, crc, [](const std::uint8_t*, std::size_t) {})) {
-      return damaged("it ends early");
+      return damaged("it ends early", "erken bitiyor");
     }
     std::uint8_t stored[4];
-    if (!in.Read(stored, 4)) return damaged("it ends early");
+    if (!in.Read(stored, 4)) return damaged("it ends early", "erken bitiyor");
     if (Get32(stored) != std::uint32_t(crc))
-      return QStringLiteral("it is a damaged PNG file: its %1 chunk fails its check")
-          .arg(QString::fromLatin1(name.c_str()));
+      return {QStringLiteral("it is a damaged PNG file: its %1 chunk fails its check")
+                  .arg(QString::fromLatin1(name.c_str())),
+              QStringLiteral("bozuk bir PNG dosyası: %1 öbeği denetimden geçmiyor")
+                  .arg(QString::fromLatin1(name.c_str()))};
     if (data == Inside && name != "IDAT") data = After;
     if (name == "IEND") {
-      if (data == Before) return Damaged("it has no image data");
+      if (data == Before) return Damaged("it has no image data", "resim verisi yok");
       if (!image->Whole()) return image->Fault();
-      if (header.colour == 3 && !palette) return Damaged("its palette is missing");
+      if (header.colour == 3 && !palette) return Damaged("its palette is missing", "paleti eksik");
       std::uint8_t more;
-      if (in.Read(&more, 1)) return Damaged("it goes on after its end");
+      if (in.Read(&more, 1))
+        return Damaged("it goes on after its end", "sonundan sonra da sürüyor");
       return in.Error();
     }
     if (name == "IHDR") {
-      if (seenHeader) return damaged("it has two headers");
-      if (QString why = ReadHeader(bytes, header); !why.isEmpty()) return why;
+      if (seenHeader) return damaged("it has two headers", "iki başlığı var");
+      if (Reason why = ReadHeader(bytes, header); !why.isEmpty()) return why;
       seenHeader = true;
       width = int(header.width), height = int(header.height);
       // No more than a picture of its size can hold is read, nor inflated.
       const std::uint64_t bound = FileBound(header);
       struct stat st;
       if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > bound)
-        return QStringLiteral("it is larger than a picture of its size can be");
+        return TooLarge();
       in.Limit(bound);
       image.emplace(ImageBound(header));
     } else if (name == "PLTE") {
       if (palette || data != Before || header.colour == 0 || header.colour == 4 ||
           length / 3 > (header.colour == 3 ? 1u << header.depth : 256u))
-        return Damaged("its palette is not valid");
+        return Damaged("its palette is not valid", "paleti geçerli değil");
       palette = true;
     } else if (name == "IDAT") {
-      if (header.colour == 3 && !palette) return Damaged("its palette is missing");
+      if (header.colour == 3 && !palette) return Damaged("its palette is missing", "paleti eksik");
       if (!image->Ok()) return image->Fault();
     } else if (text) {
       std::string key, value;
-      if (QString why = ReadText(name, bytes, kPngMaxTextBytes - textBytes, key, value);
+      if (Reason why = ReadText(name, bytes, kPngMaxTextBytes - textBytes, key, value);
           !why.isEmpty())
         return why;
       textBytes += value.size();
       texts.emplace_back(std::move(key), std::move(value));
     } else if (!(type[0] & 0x20)) {
       // A critical chunk is one a reader must understand to read the file.
-      return QStringLiteral(
-                 "it is a PNG file with a critical chunk this program does not know (%1)")
-          .arg(QString::fromLatin1(name.c_str()));
+      return {
+          QStringLiteral("it is a PNG file with a critical chunk this program does not know (%1)")
+              .arg(QString::fromLatin1(name.c_str())),
+          QStringLiteral("bu programın tanımadığı kritik bir öbek içeren bir PNG dosyası (%1)")
+              .arg(QString::fromLatin1(name.c_str()))};
     }
   }
 }

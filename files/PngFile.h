@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "Reason.h"
+
 namespace kd {
 
 using TextChunks = std::vector<std::pair<std::string, std::string>>;
@@ -26,11 +28,13 @@ struct PngProgress {
   std::function<void(int rows)> rowsDone;
 };
 extern const char kPngStopped[];
+// The encoding stopped: in English kPngStopped.
+Reason PngStopped();
 
 // Writes the picture with the texts (Latin-1, no NUL) to out as it encodes.
-// Empty when done, kPngStopped when stopped, else the reason.
-QString EncodePng(int width, int height, const PngRows& rows, const TextChunks& texts,
-                  QIODevice& out, const PngProgress& progress = {});
+// Empty when done, PngStopped() when stopped, else the reason.
+Reason EncodePng(int width, int height, const PngRows& rows, const TextChunks& texts,
+                 QIODevice& out, const PngProgress& progress = {});
 
 // Limits on what a file may hold before the reader refuses it.
 constexpr int kPngMaxTexts = 1000;
@@ -40,6 +44,6 @@ constexpr std::size_t kPngMaxTextBytes = 1 << 20;  // all values together, infla
 // at fd, read to its end. Empty when read, else the reason ("it is not a PNG
 // file", "it is a damaged PNG file: ...", "it holds more than 1000 texts",
 // the system's reason for a failed read).
-QString DecodePngTexts(int fd, int& width, int& height, TextChunks& texts);
+Reason DecodePngTexts(int fd, int& width, int& height, TextChunks& texts);
 
 }  // namespace kd

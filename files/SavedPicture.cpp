@@ -36,12 +36,19 @@ constexpr char kRatio[] = "DevicePixelRatio";
 
 // A key the program reads found more than once: which is meant is not known,
 // so the texts are refused, as an option given twice is.
-std::optional<std::string> FoundTwice(const TextChunks& texts, std::string_view key) {
+std::optional<Reason> FoundTwice(const TextChunks& texts, std::string_view key) {
   int found = 0;
   for (const auto& kv : texts)
     found += kv.first == key;
   if (found < 2) return std::nullopt;
-  return "its text " + std::string(key) + " is found twice";
+  const QString name = QString::fromLatin1(key.data(), qsizetype(key.size()));
+  return Reason(QStringLiteral("its text %1 is found twice").arg(name),
+                QStringLiteral("%1 metni iki kez var").arg(name));
+}
+
+// Says why, where it is asked.
+void Tell(Reason* error, const Reason& why) {
+  if (error) *error = why;
 }
 
 }  // namespace
@@ -94,24 +101,25 @@ TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom, 
   return t;
 }
 
-std::optional<Extended> ReadViewScale(const TextChunks& texts, std::string* error) {
+std::optional<Extended> ReadViewScale(const TextChunks& texts, Reason* error) {
   if (const auto twice = FoundTwice(texts, kViewScale)) {
-    if (error) *error = *twice;
+    Tell(error, *twice);
     return std::nullopt;
   }
   const std::string* text = Find(texts, kViewScale);
   if (!text) return std::nullopt;
   const auto value = ParseReal(*text);
   if (!value || !(*value > 0)) {
-    if (error) *error = "its scale per logical pixel is not a positive number";
+    Tell(error, {QStringLiteral("its scale per logical pixel is not a positive number"),
+                 QStringLiteral("mantıksal piksel başına ölçeği pozitif bir sayı değil")});
     return std::nullopt;
   }
   return value;
 }
 
-std::optional<Extended> ReadTotalZoom(const TextChunks& texts, std::string* error) {
+std::optional<Extended> ReadTotalZoom(const TextChunks& texts, Reason* error) {
   if (const auto twice = FoundTwice(texts, kTotal)) {
-    if (error) *error = *twice;
+    Tell(error, *twice);
     return std::nullopt;
   }
   const std::string* text = Find(texts, kTotal);
@@ -125,7 +133,8 @@ std::optional<Extended> ReadTotalZoom(const TextChunks& texts, std::string* erro
     }
   }
   if (!held) {
-    if (error) *error = "its total magnification is not a 6-byte real";
+    Tell(error, {QStringLiteral("its total magnification is not a 6-byte real"),
+                 QStringLiteral("toplam yaklaşımı 6 baytlık bir gerçel sayı değil")});
     return std::nullopt;
   }
   return *value;
@@ -136,30 +145,39 @@ Extended ImpliedTotalZoom(Extended scale) {
 }
 
 std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const PictureSettings& base,
-                                           std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<PictureSettings> {
-    if (error) *error = why;
+                                           Reason* error) {
+  auto fail = [&](const char* english, const char* turkish) -> std::optional<PictureSettings> {
+    Tell(error, {QString::fromUtf8(english), QString::fromUtf8(turkish)});
     return std::nullopt;
   };
   PictureSettings settings = base;
   for (const char* key : {kPicture, kCentre, kScale, kLimit, kOrder, kC})
-    if (const auto twice = FoundTwice(texts, key)) return fail(*twice);
+    if (const auto twice = FoundTwice(texts, key)) {
+      Tell(error, *twice);
+      return std::nullopt;
+    }
   const std::string* kind = Find(texts, kPicture);
-  if (!kind) return fail("it carries no view of this program");
+  if (!kind)
+    return fail("it carries no view of this program", "bu programın bir görünümünü taşımıyor");
   const std::string* order = Find(texts, kOrder);
   const auto colours = order ? ParseColourOrder(*order) : std::nullopt;
-  if (!colours) return fail("its colour order is missing or not 1, 2 or 3");
+  if (!colours)
+    return fail("its colour order is missing or not 1, 2 or 3",
+                "renk sırası eksik ya da 1, 2 veya 3 değil");
   settings.order = *colours;
   if (*kind == "Julia") {
     const std::string* c = Find(texts, kC);
     const auto value = c ? ParseComplex(*c) : std::nullopt;
-    if (!value) return fail("its Julia c is missing or not two numbers");
+    if (!value)
+      return fail("its Julia c is missing or not two numbers",
+                  "Julia c'si eksik ya da iki sayı değil");
     settings.julia = true;
     settings.cRe = value->first;
     settings.cIm = value->second;
     return settings;
   }
-  if (*kind != "Mandelbrot") return fail("its picture is neither Mandelbrot nor Julia");
+  if (*kind != "Mandelbrot")
+    return fail("its picture is neither Mandelbrot nor Julia", "resmi ne Mandelbrot ne de Julia");
   const std::string* centre = Find(texts, kCentre);
   const auto c = centre ? ParseComplex(*centre) : std::nullopt;
   const std::string* scaleText = Find(texts, kScale);
@@ -169,9 +187,14 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
   const std::string* limitText = Find(texts, kLimit);
   std::optional<std::int32_t> limit;
   if (limitText) limit = ParseInteger(std::u16string(limitText->begin(), limitText->end()));
-  if (!c) return fail("its centre is missing or not two numbers");
-  if (!(scale > 0)) return fail("its scale is missing or not a positive number");
-  if (!limit || *limit < 8) return fail("its iteration limit is missing or below 8");
+  if (!c)
+    return fail("its centre is missing or not two numbers", "merkezi eksik ya da iki sayı değil");
+  if (!(scale > 0))
+    return fail("its scale is missing or not a positive number",
+                "ölçeği eksik ya da pozitif bir sayı değil");
+  if (!limit || *limit < 8)
+    return fail("its iteration limit is missing or below 8",
+                "yineleme sınırı eksik ya da 8'den küçük");
   settings.julia = false;
   settings.view = {c->first, FlippedIm(c->second), scale};
   settings.limit = *limit;
@@ -183,16 +206,17 @@ namespace {
 // The ratio a picture saved at device pixels gives beside its scale: a
 // positive number; without one, what the two scales say.
 std::optional<double> ReadRatio(const TextChunks& texts, Extended deviceScale, Extended viewScale,
-                                std::string* error) {
+                                Reason* error) {
   if (const auto twice = FoundTwice(texts, kRatio)) {
-    *error = *twice;
+    Tell(error, *twice);
     return std::nullopt;
   }
   const std::string* text = Find(texts, kRatio);
   if (!text) return double(deviceScale / viewScale);
   const auto value = ParseReal(*text);
   if (!value || !(*value > 0) || !std::isfinite(double(*value))) {
-    *error = "its device pixel ratio is not a positive number";
+    Tell(error, {QStringLiteral("its device pixel ratio is not a positive number"),
+                 QStringLiteral("aygıt piksel oranı pozitif bir sayı değil")});
     return std::nullopt;
   }
   return double(*value);
@@ -201,42 +225,41 @@ std::optional<double> ReadRatio(const TextChunks& texts, Extended deviceScale, E
 }  // namespace
 
 std::optional<SavedPicture> ReadSavedPicture(const QString& path, SavedPictureFault* fault,
-                                             QString* reason) {
-  auto fail = [&](SavedPictureFault f, const QString& why) -> std::optional<SavedPicture> {
+                                             Reason* reason) {
+  auto fail = [&](SavedPictureFault f, const Reason& why) -> std::optional<SavedPicture> {
     if (fault) *fault = f;
-    if (reason) *reason = why;
+    Tell(reason, why);
     return std::nullopt;
   };
-  auto noView = [&](const std::string& why) {
-    return fail(SavedPictureFault::NoView, QString::fromStdString(why));
-  };
+  auto noView = [&](const Reason& why) { return fail(SavedPictureFault::NoView, why); };
   TextChunks texts;
   QSize size;
-  QString why;
+  Reason why;
   if (!ReadPng(path, texts, size, why)) return fail(SavedPictureFault::Unreadable, why);
   PictureSettings base;
   base.width = size.width();
   base.height = size.height();
-  std::string error;
+  Reason error;
   const auto settings = ReadPicture(texts, base, &error);
   if (!settings) return noView(error);
   SavedPicture picture{*settings};
   if (settings->julia) return picture;
   const auto total = ReadTotalZoom(texts, &error);
-  if (!total && !error.empty()) return noView(error);
+  if (!total && !error.isEmpty()) return noView(error);
   picture.viewScale = settings->view.pixelScale;
   if (const auto logical = ReadViewScale(texts, &error)) {
     picture.viewScale = *logical;
     const auto ratio = ReadRatio(texts, settings->view.pixelScale, *logical, &error);
     if (!ratio) return noView(error);
     picture.ratio = *ratio;
-  } else if (!error.empty()) {
+  } else if (!error.isEmpty()) {
     return noView(error);
   }
   try {
     picture.total = total ? *total : ImpliedTotalZoom(picture.viewScale);
   } catch (const FloatingPointOverflow&) {
-    return noView("its scale is beyond what the total magnification holds");
+    return noView({QStringLiteral("its scale is beyond what the total magnification holds"),
+                   QStringLiteral("ölçeği toplam yaklaşımın tutabileceğinin ötesinde")});
   }
   return picture;
 }

@@ -27,12 +27,12 @@ TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom, 
 // The scale per logical pixel of a picture saved at device pixels: nullopt,
 // with no reason, for one that is not; with the reason in *error when the
 // text is no positive number.
-std::optional<Extended> ReadViewScale(const TextChunks& texts, std::string* error);
+std::optional<Extended> ReadViewScale(const TextChunks& texts, Reason* error);
 
 // The total magnification a picture's texts carry: nullopt, with no reason,
 // when they carry none; nullopt with the reason in *error when it is no
 // 6-byte real.
-std::optional<Extended> ReadTotalZoom(const TextChunks& texts, std::string* error);
+std::optional<Extended> ReadTotalZoom(const TextChunks& texts, Reason* error);
 
 // The total magnification a scale implies, for a picture that carries none:
 // scale / 100, stored as a 6-byte real (which may throw FloatingPointOverflow).
@@ -44,7 +44,7 @@ std::string ProgramName();
 // The picture those texts describe, its size left as in `base`; nullopt, with
 // the reason in *error, when they describe none.
 std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const PictureSettings& base,
-                                           std::string* error);
+                                           Reason* error);
 
 // A picture file saved by the program, as the window and the command read it.
 struct SavedPicture {
@@ -64,6 +64,6 @@ enum class SavedPictureFault { None, Unreadable, NoView };
 // The picture saved at path; nullopt, with the fault and its one-line reason,
 // otherwise.
 std::optional<SavedPicture> ReadSavedPicture(const QString& path, SavedPictureFault* fault,
-                                             QString* reason);
+                                             Reason* reason);
 
 }  // namespace kd

@@ -59,8 +59,8 @@ QImage Read(const QString& path) {
 TextChunks Texts(const QString& path) {
   TextChunks texts;
   QSize size;
-  QString error;
-  if (!ReadPng(path, texts, size, error)) qWarning() << error;
+  Reason error;
+  if (!ReadPng(path, texts, size, error)) qWarning() << error.english;
   return texts;
 }
 
@@ -76,6 +76,9 @@ class TestCommand : public QObject {
   QString Path(const QString& name) const { return dir.filePath(name); }
 
  private slots:
+  // The command runs with no window and none of its Turkish, as the program
+  // runs it: Qt's own messages are English.
+  void initTestCase() { Application->LoadQtTranslations(QLocale::c()); }
   void cleanup() {
     for (const QString& name : FilesIn(dir.path()))
       QFile::remove(Path(name));
@@ -208,7 +211,7 @@ class TestCommand : public QObject {
     PictureSettings seven;
     QCOMPARE(WritePng(QImage(4, 4, QImage::Format_RGB32), DescribePicture(seven, 7.0L),
                       Path("seven.png")),
-             QString());
+             Reason());
     QCOMPARE(Render({"--from", Path("seven.png"), "-o", Path("e.png")}).status, kExitDone);
     const TextChunks again = Texts(Path("e.png"));
     QVERIFY(std::find(again.begin(), again.end(),
@@ -220,7 +223,7 @@ class TestCommand : public QObject {
     device.width = 12;
     device.height = 8;
     const TextChunks saved = DescribePicture(device, 2.0L, 200, 3);
-    QCOMPARE(WritePng(QImage(12, 8, QImage::Format_RGB32), saved, Path("ratio.png")), QString());
+    QCOMPARE(WritePng(QImage(12, 8, QImage::Format_RGB32), saved, Path("ratio.png")), Reason());
     QCOMPARE(Render({"--from", Path("ratio.png"), "-o", Path("r.png")}).status, kExitDone);
     QCOMPARE(Texts(Path("r.png")), saved);
     QCOMPARE(Render({"--from", Path("ratio.png"), "--size", "6x4", "-o", Path("s.png")}).status,
@@ -335,7 +338,7 @@ class TestCommand : public QObject {
     julia.julia = true;
     QCOMPARE(
         WritePng(QImage(4, 4, QImage::Format_RGB32), DescribePicture(julia), Path("julia.png")),
-        QString());
+        Reason());
     QFile notes(Path("notes.png"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("a text file under a picture's name\n");

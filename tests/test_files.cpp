@@ -153,16 +153,22 @@ void CheckUntouched(const QString& kind, const QString& path, const QString& fol
 
 void TargetRows() {
   QTest::addColumn<QString>("kind");
-  QTest::addColumn<QString>("reason");  // empty: written
+  QTest::addColumn<QString>("reason");   // the command's, in English; empty: written
+  QTest::addColumn<QString>("turkish");  // the window's
   QTest::newRow("character device") << "character device"
-                                    << "it is a character device, not a regular file";
+                                    << "it is a character device, not a regular file"
+                                    << "bu bir karakter aygıtı, sıradan bir dosya değil";
   QTest::newRow("FIFO") << "FIFO"
-                        << "it is a FIFO, not a regular file";
+                        << "it is a FIFO, not a regular file"
+                        << "bu bir FIFO, sıradan bir dosya değil";
   QTest::newRow("directory") << "directory"
-                             << "it is a directory";
+                             << "it is a directory"
+                             << "bu bir dizin";
   QTest::newRow("dangling link") << "dangling link"
-                                 << "it is a symbolic link to nothing";
+                                 << "it is a symbolic link to nothing"
+                                 << "bu hiçbir şeye varmayan bir simgesel bağ";
   QTest::newRow("link to a file") << "link to a file"
+                                  << ""
                                   << "";
 }
 
@@ -274,8 +280,8 @@ class TestFiles : public QObject {
     QVERIFY(Write(Path("f.png"), file));
     TextChunks read;
     QSize size;
-    QString error;
-    QVERIFY2(ReadPng(Path("f.png"), read, size, error), qPrintable(error));
+    Reason error;
+    QVERIFY2(ReadPng(Path("f.png"), read, size, error), qPrintable(error.english));
     QCOMPARE(Pairs(read), texts);
     QFETCH(QSize, declared);
     QCOMPARE(size, declared);
@@ -307,7 +313,7 @@ class TestFiles : public QObject {
   }
   void encoderRoundTrip() {
     QFETCH(QImage, image);
-    QCOMPARE(WritePng(image, {{"Software", "x"}}, Path("e.png")), QString());
+    QCOMPARE(WritePng(image, {{"Software", "x"}}, Path("e.png")), Reason());
     QCOMPARE(QImage(Path("e.png")).convertToFormat(QImage::Format_RGB32), image);
   }
 
@@ -471,9 +477,9 @@ class TestFiles : public QObject {
     QVERIFY(Write(Path("f.png"), file));
     TextChunks read{{"left", "over"}};
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(!ReadPng(Path("f.png"), read, size, error));
-    QCOMPARE(error, reason);
+    QCOMPARE(error.english, reason);
     QVERIFY(read.empty());
   }
 
@@ -484,15 +490,15 @@ class TestFiles : public QObject {
     if (!QFile::resize(Path("huge.png"), qint64(8) << 30)) QSKIP("no room for a sparse file here");
     TextChunks read;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(!ReadPng(Path("huge.png"), read, size, error));
-    QCOMPARE(error, QStringLiteral("it is larger than a picture of its size can be"));
+    QCOMPARE(error.english, QStringLiteral("it is larger than a picture of its size can be"));
     // An unknown chunk of a few megabytes beside a 4 by 4 picture is as suspect.
     QVERIFY(Write(Path("huge.png"), Png(4, 4, {Chunk("abCd", QByteArray(3 << 20, 'x'))})));
     QVERIFY(!ReadPng(Path("huge.png"), read, size, error));
-    QCOMPARE(error, QStringLiteral("it is larger than a picture of its size can be"));
+    QCOMPARE(error.english, QStringLiteral("it is larger than a picture of its size can be"));
     QVERIFY(Write(Path("huge.png"), Png(4, 4, {Chunk("abCd", QByteArray(100000, 'x'))})));
-    QVERIFY2(ReadPng(Path("huge.png"), read, size, error), qPrintable(error));
+    QVERIFY2(ReadPng(Path("huge.png"), read, size, error), qPrintable(error.english));
   }
 
   // -o at a thing that is no regular file: refused, nothing replaced; a link
@@ -527,6 +533,7 @@ class TestFiles : public QObject {
   void saveTargets() {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
+    QFETCH(QString, turkish);
     const QString target = Path("target.png");
     if (!Make(kind, target, dir.path())) QSKIP("this machine makes no such file here");
     const QStringList before = Entries(dir.path());
@@ -545,7 +552,7 @@ class TestFiles : public QObject {
       QCOMPARE(QImage(Path("real.png")).convertToFormat(QImage::Format_RGB32), shown);
     } else {
       QCOMPARE(boxes,
-               QStringList{"Kiviosa dodidu|\"" + target + "\" kaydedilemedi: " + reason + "."});
+               QStringList{"Kiviosa dodidu|\"" + target + "\" kaydedilemedi: " + turkish + "."});
     }
   }
 
@@ -555,13 +562,13 @@ class TestFiles : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("FIFO") << "FIFO"
-                          << "it is a FIFO, not a regular file";
+                          << "bu bir FIFO, sıradan bir dosya değil";
     QTest::newRow("character device") << "character device"
-                                      << "it is a character device, not a regular file";
+                                      << "bu bir karakter aygıtı, sıradan bir dosya değil";
     QTest::newRow("directory") << "directory"
-                               << "it is a directory";
+                               << "bu bir dizin";
     QTest::newRow("damaged") << "damaged"
-                             << "it is a damaged PNG file: it ends early";
+                             << "bozuk bir PNG dosyası: erken bitiyor";
   }
   void openRefuses() {
     QFETCH(QString, kind);
@@ -683,7 +690,7 @@ class TestFiles : public QObject {
           seed = seed * 1103515245u + 12345u;
           noise.setPixel(x, y, 0xFF000000u | (seed >> 8));
         }
-      QCOMPARE(WritePng(noise, {{"Software", "x"}}, path), QString());
+      QCOMPARE(WritePng(noise, {{"Software", "x"}}, path), Reason());
     } else {
       QString out, err;
       QTextStream o(&out), e(&err);
@@ -714,7 +721,7 @@ class TestFiles : public QObject {
     QCOMPARE(status, kExitDone);
     TextChunks texts;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(ReadPng(Path("out.png"), texts, size, error));
     const QByteArrayList pairs = Pairs(texts);
     QCOMPARE(pairs.value(pairs.indexOf(key.toLatin1()) + 1), written.toLatin1());
@@ -727,23 +734,23 @@ class TestFiles : public QObject {
     QVERIFY(Write(Path("f.png"), Png(4, 4, ViewTexts(key.toLatin1(), text.toUtf8()))));
     TextChunks texts;
     QSize size;
-    QString error;
+    Reason error;
     // A NUL is no part of a text: the file itself is refused.
     if (text.contains(QChar(0))) {
       QVERIFY(written.isEmpty());
       QVERIFY(!ReadPng(Path("f.png"), texts, size, error));
-      QCOMPARE(error, QStringLiteral("it is a damaged PNG file: a text holds a NUL"));
+      QCOMPARE(error.english, QStringLiteral("it is a damaged PNG file: a text holds a NUL"));
       return;
     }
-    QVERIFY2(ReadPng(Path("f.png"), texts, size, error), qPrintable(error));
-    std::string reason;
+    QVERIFY2(ReadPng(Path("f.png"), texts, size, error), qPrintable(error.english));
+    Reason reason;
     const auto read = ReadPicture(texts, PictureSettings{}, &reason);
     if (written.isEmpty()) {
       QVERIFY(!read);
-      QVERIFY2(reason.find("missing or") != std::string::npos, reason.c_str());
+      QVERIFY2(reason.english.contains("missing or"), qPrintable(reason.english));
       return;
     }
-    QVERIFY2(read, reason.c_str());
+    QVERIFY2(read, qPrintable(reason.english));
     const QByteArrayList pairs = Pairs(DescribePicture(*read));
     QCOMPARE(pairs.value(pairs.indexOf(key.toLatin1()) + 1), written.toLatin1());
   }
@@ -764,15 +771,15 @@ class TestFiles : public QObject {
     QVERIFY(Write(Path("f.png"), Png(4, 4, ViewTexts("IterationLimit", text))));
     TextChunks texts;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(ReadPng(Path("f.png"), texts, size, error));
-    std::string reason;
+    Reason reason;
     const auto read = ReadPicture(texts, PictureSettings{}, &reason);
     if (limit == 0) {
       QVERIFY(!read);
-      QCOMPARE(reason, std::string("its iteration limit is missing or below 8"));
+      QCOMPARE(reason.english, QStringLiteral("its iteration limit is missing or below 8"));
     } else {
-      QVERIFY2(read, reason.c_str());
+      QVERIFY2(read, qPrintable(reason.english));
       QCOMPARE(read->limit, limit);
     }
   }
@@ -799,10 +806,10 @@ class TestFiles : public QObject {
     QVERIFY(Write(Path("f.png"), Png(4, 4, texts)));
     TextChunks read;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(ReadPng(Path("f.png"), read, size, error));
-    const std::string expected = "its text " + key.toStdString() + " is found twice";
-    std::string reason;
+    const QString expected = "its text " + QString::fromLatin1(key) + " is found twice";
+    Reason reason;
     if (key == "TotalZoom") {
       QVERIFY(!ReadTotalZoom(read, &reason));
     } else if (key == "ViewPixelsPerUnit") {
@@ -810,7 +817,7 @@ class TestFiles : public QObject {
     } else {
       QVERIFY(!ReadPicture(read, PictureSettings{}, &reason));
     }
-    QCOMPARE(reason, expected);
+    QCOMPARE(reason.english, expected);
   }
 
   // The program as a shell starts it, last: QProcess starts its child as

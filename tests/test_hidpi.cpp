@@ -167,7 +167,7 @@ class TestHiDpi : public QObject {
     Application->SaveDialog = nullptr;
     TextChunks texts;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(ReadPng(path, texts, size, error));
     QCOMPARE(size, Device({400, 320}));
     const auto read = ReadPicture(texts, PictureSettings{}, nullptr);

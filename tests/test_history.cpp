@@ -436,9 +436,9 @@ class TestHistory : public QObject {
     Save(Path("saved.png"));
     TextChunks texts;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(ReadPng(Path("saved.png"), texts, size, error));
-    std::string reason;
+    Reason reason;
     QCOMPARE(ReadTotalZoom(texts, &reason), std::optional<Extended>(State().TotalZoom()));
     f->EditBox->InnerEdit->setText("8");
     f->RadioButton1->setChecked(true);
@@ -478,7 +478,7 @@ class TestHistory : public QObject {
     s.height = 100;
     QCOMPARE(
         WritePng(QImage(640, 100, QImage::Format_RGB32), DescribePicture(s), Path("other.png")),
-        QString());
+        Reason());
     Open(Path("other.png"));
     QCOMPARE(boxes, QStringList());
     QCOMPARE(State().CenterRe(), -0.75L);
@@ -490,7 +490,7 @@ class TestHistory : public QObject {
     // A total of its own is the file's, whatever the scale implies.
     QCOMPARE(
         WritePng(QImage(8, 8, QImage::Format_RGB32), DescribePicture(s, 0.0L), Path("zero.png")),
-        QString());
+        Reason());
     Open(Path("zero.png"));
     QCOMPARE(boxes, QStringList());
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("0x"));
@@ -504,7 +504,7 @@ class TestHistory : public QObject {
     s.cIm = 0.156L;
     s.order = ChannelOrder::GreenBlueRed;
     QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), DescribePicture(s), Path("j.png")),
-             QString());
+             Reason());
     const QString view = ViewState();
     QString caption;
     QImage shown;
@@ -525,19 +525,19 @@ class TestHistory : public QObject {
     QTest::addColumn<QString>("contents");  // a text file, or "texts:KEY=VALUE;..." for a PNG
     QTest::addColumn<QString>("reason");
     QTest::newRow("not a PNG") << "some notes"
-                               << "not a PNG file";
+                               << "bu bir PNG dosyası değil";
     QTest::newRow("no texts") << "texts:"
-                              << "it carries no view of this program";
+                              << "bu programın bir görünümünü taşımıyor";
     const QString good =
         "texts:Picture=Mandelbrot;Centre=0x1p-1,0x0p+0;PixelsPerUnit=0xc.8p+3;IterationLimit=50;"
         "ColourOrder=1";
     QTest::newRow("a bad number") << QString(good).replace("Centre=0x1p-1", "Centre=half")
-                                  << "its centre is missing or not two numbers";
-    QTest::newRow("a missing key") << QString(good).remove(";IterationLimit=50")
-                                   << "its iteration limit is missing or below 8";
+                                  << "merkezi eksik ya da iki sayı değil";
+    QTest::newRow("a missing key")
+        << QString(good).remove(";IterationLimit=50") << "yineleme sınırı eksik ya da 8'den küçük";
     QTest::newRow("a total that is no 6-byte real")
         << good + ";TotalZoom=0x1.00000000001p+0"
-        << "its total magnification is not a 6-byte real";
+        << "toplam yaklaşımı 6 baytlık bir gerçel sayı değil";
     QTest::newRow("a missing file") << ""
                                     << "";
   }
@@ -550,7 +550,7 @@ class TestHistory : public QObject {
       TextChunks texts;
       for (const QString& kv : contents.mid(6).split(';', Qt::SkipEmptyParts))
         texts.emplace_back(kv.section('=', 0, 0).toStdString(), kv.section('=', 1).toStdString());
-      QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), texts, path), QString());
+      QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), texts, path), Reason());
     } else if (!contents.isEmpty()) {
       QFile file(path);
       QVERIFY(file.open(QIODevice::WriteOnly));
@@ -731,57 +731,81 @@ class TestHistory : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << ""
-                           << "it is empty";
+                           << "boş";
     QTest::newRow("a word") << "hello"
-                            << "'hello' is neither RE,IM nor RE+IMi";
+                            << "'hello' ne RE,IM ne de RE+IMi";
     QTest::newRow("three numbers") << "1,2,3"
-                                   << "'1,2,3' is neither RE,IM nor RE+IMi";
+                                   << "'1,2,3' ne RE,IM ne de RE+IMi";
     QTest::newRow("no centre") << "--scale 10"
-                               << "it names no --centre";
+                               << "--scale, --centre olmadan verilmiş: görünümün merkezini "
+                                  "--centre RE,IM ile verin";
+    QTest::newRow("a limit and no centre") << "--limit 500"
+                                           << "--centre yok: görünümün merkezini --centre "
+                                              "RE,IM ile verin";
     QTest::newRow("a value missing") << "--centre"
-                                     << "--centre has no value";
+                                     << "--centre için değer yok";
     QTest::newRow("a bad centre") << "--centre a,b"
-                                  << "--centre: 'a,b' is not RE,IM";
+                                  << "--centre: 'a,b' RE,IM değil";
     QTest::newRow("a scale below zero") << "--centre 0,0 --scale -3"
-                                        << "--scale: '-3' is not a positive number";
+                                        << "--scale: '-3' pozitif bir sayı değil";
     QTest::newRow("a scale of zero") << "--centre 0,0 --scale 0"
-                                     << "--scale: '0' is not a positive number";
+                                     << "--scale: '0' pozitif bir sayı değil";
     QTest::newRow("a scale of minus zero") << "--centre 0,0 --scale -0"
-                                           << "--scale: '-0' is not a positive number";
+                                           << "--scale: '-0' pozitif bir sayı değil";
     QTest::newRow("an unknown option") << "--centre 0,0 --zoom 2"
-                                       << "'--zoom' is no option of a view";
+                                       << "'--zoom' bir görünüm seçeneği değil";
     QTest::newRow("twice") << "--centre 0,0 --centre 1,1"
-                           << "--centre is given twice";
+                           << "--centre iki kez verilmiş";
     QTest::newRow("a scale twice") << "--centre 0,0 --scale 1 --scale 1"
-                                   << "--scale is given twice";
+                                   << "--scale iki kez verilmiş";
     QTest::newRow("a limit twice") << "--limit 9 --centre 0,0 --limit 9"
-                                   << "--limit is given twice";
+                                   << "--limit iki kez verilmiş";
     QTest::newRow("an order twice") << "--order 1 --order 1 --centre 0,0"
-                                    << "--order is given twice";
+                                    << "--order iki kez verilmiş";
     QTest::newRow("a limit beyond 32 bits") << "--centre 0,0 --limit 99999999999"
-                                            << "--limit: '99999999999' is not an integer";
+                                            << "--limit: '99999999999' bir tam sayı değil";
     QTest::newRow("an order of 4") << "--centre 0,0 --order 4"
-                                   << "--order: '4' is not 1, 2 or 3";
+                                   << "--order: '4' 1, 2 ya da 3 değil";
     QTest::newRow("infinite") << "inf,0"
-                              << "'inf,0' is neither RE,IM nor RE+IMi";
+                              << "'inf,0' ne RE,IM ne de RE+IMi";
+    // The real problem named: a space, a number beyond the format.
+    QTest::newRow("a space after the comma")
+        << "-0.75, 0.1"
+        << "'-0.75, 0.1' içinde boşluk var: merkezi RE,IM gibi boşluksuz yazın";
+    QTest::newRow("spaces around the sign") << "-0.5 + 0.25i"
+                                            << "'-0.5 + 0.25i' içinde boşluk var: merkezi RE,IM "
+                                               "gibi boşluksuz yazın";
+    QTest::newRow("a centre beyond the format")
+        << "--centre 1e5000,0"
+        << "--centre: '1e5000,0' 80 bitlik sayıların aralığının dışında";
+    QTest::newRow("its imaginary part beyond it")
+        << "--centre 0,-1e5000"
+        << "--centre: '0,-1e5000' 80 bitlik sayıların aralığının dışında";
+    QTest::newRow("a centre alone beyond the format")
+        << "1e5000,0"
+        << "'1e5000,0' 80 bitlik sayıların aralığının dışında";
+    QTest::newRow("a scale beyond the format")
+        << "--centre 0,0 --scale 1e5000"
+        << "--scale: '1e5000' 80 bitlik sayıların aralığının dışında";
+    QTest::newRow("a number beyond the format beside a word") << "--centre 1e5000,x"
+                                                              << "--centre: '1e5000,x' RE,IM değil";
     // A long word is quoted by its first 40 bytes, never cut inside a letter.
     QTest::newRow("a long word") << QString(4000, 'x')
-                                 << "'" + QString(40, 'x') + "\u2026' is neither RE,IM nor RE+IMi";
+                                 << "'" + QString(40, 'x') + "\u2026' ne RE,IM ne de RE+IMi";
     QTest::newRow("a long word of two-byte letters")
         << QString(30, QChar(0x11F)) + "x"
-        << "'" + QString(20, QChar(0x11F)) + "\u2026' is neither RE,IM nor RE+IMi";
+        << "'" + QString(20, QChar(0x11F)) + "\u2026' ne RE,IM ne de RE+IMi";
     QTest::newRow("a long value") << "--centre " + QString(5000 - 9, '1')
-                                  << "it is longer than 4096 characters";
+                                  << "4096 karakterden uzun";
     QTest::newRow("a long value within the bound")
         << "--centre " + QString(3000, '1') + "y,0"
-        << "--centre: '" + QString(40, '1') + "\u2026' is not RE,IM";
+        << "--centre: '" + QString(40, '1') + "\u2026' RE,IM değil";
     QTest::newRow("a long option") << QString(50, '-') + " 1"
-                                   << "'" + QString(40, '-') + "\u2026' is no option of a view";
+                                   << "'" + QString(40, '-') + "\u2026' bir görünüm seçeneği değil";
     // Refused by its size before it is split into words.
-    QTest::newRow("a huge text") << QString("a ").repeated(5 << 20)
-                                 << "it is longer than 4096 characters";
+    QTest::newRow("a huge text") << QString("a ").repeated(5 << 20) << "4096 karakterden uzun";
     QTest::newRow("nine words") << "--centre 0,0 --scale 1 --limit 9 --order 1 x"
-                                << "it has more than 8 words";
+                                << "8 sözcükten fazla";
   }
   void pasteRefusesGarbage() {
     QFETCH(QString, text);

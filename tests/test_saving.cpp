@@ -117,10 +117,10 @@ class TestSaving : public QObject {
   void viewReadsBackExactly() {
     QFETCH(PictureSettings, settings);
     const TextChunks written = DescribePicture(settings);
-    QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), written, Path("v.png")), QString());
+    QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32), written, Path("v.png")), Reason());
     TextChunks texts;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(ReadPng(Path("v.png"), texts, size, error));
     QCOMPARE(size, QSize(400, 320));
     for (const auto& chunk : written)
@@ -203,7 +203,7 @@ class TestSaving : public QObject {
     QCOMPARE(QImage(answer).convertToFormat(QImage::Format_RGB32), picture);
     TextChunks texts;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(ReadPng(answer, texts, size, error));
     const auto read = ReadPicture(texts, PictureSettings{}, nullptr);
     QVERIFY(read);
@@ -282,7 +282,7 @@ class TestSaving : public QObject {
                                    ChannelOrder::RedGreenBlue, 400, 320));
     TextChunks texts;
     QSize size;
-    QString error;
+    Reason error;
     QVERIFY(ReadPng(answer, texts, size, error));
     const auto read = ReadPicture(texts, PictureSettings{}, nullptr);
     QVERIFY(read && read->julia);
@@ -347,6 +347,17 @@ class TestSaving : public QObject {
     PressSave(f);
     QCOMPARE(asked.size(), 3);
     QCOMPARE(QFileInfo(asked[2]).absolutePath(), QFileInfo(asked[0]).absolutePath());
+  }
+
+  // Qt's own texts are Turkish, as the window is, whatever the locale.
+  void qtTextsAreTurkish() {
+    QMessageBox box(QMessageBox::Critical, "t", "x", QMessageBox::Ok);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("Tamam"));
+    std::unique_ptr<QMenu> menu(f->EditBox->InnerEdit->createStandardContextMenu());
+    QStringList entries;
+    for (QAction* a : menu->actions())
+      entries << a->text().section('\t', 0, 0);
+    QVERIFY2(entries.contains("&Kopyala"), qPrintable(entries.join(", ")));
   }
 
   void qtTextsInTheUsersLanguage_data() {

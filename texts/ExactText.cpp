@@ -1,6 +1,7 @@
 #include "ExactText.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +27,20 @@ std::optional<Extended> ParseReal(std::string_view text) {
   const Extended v = strtold_l(s.c_str(), &end, CLocale());
   if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+bool IsBeyondRange(std::string_view text) {
+  if (const std::size_t comma = text.find(','); comma != std::string_view::npos) {
+    const std::string_view re = text.substr(0, comma), im = text.substr(comma + 1);
+    const bool reFar = IsBeyondRange(re), imFar = IsBeyondRange(im);
+    return (reFar || imFar) && (reFar || ParseReal(re)) && (imFar || ParseReal(im));
+  }
+  const std::string s(text);
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  const Extended v = strtold_l(s.c_str(), &end, CLocale());
+  return end == s.c_str() + s.size() && errno == ERANGE && std::isinf(v);
 }
 
 std::optional<std::pair<Extended, Extended>> ParseComplex(std::string_view text) {

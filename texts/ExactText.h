@@ -17,6 +17,9 @@ std::string DecimalText(Extended value);
 // A finite number in C's decimal or hexadecimal notation, the whole text and
 // nothing else; nullopt otherwise.
 std::optional<Extended> ParseReal(std::string_view text);
+// A text that ParseReal refuses only because its value lies beyond the
+// format (1e5000), or an "RE,IM" of which a part does.
+bool IsBeyondRange(std::string_view text);
 // "RE,IM" of two such numbers.
 std::optional<std::pair<Extended, Extended>> ParseComplex(std::string_view text);
 

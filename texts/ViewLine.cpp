@@ -70,64 +70,81 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
   };
   // Judged before anything is copied: a clipboard may hold a whole book.
   if (whole.size() > kViewTextLimit)
-    return fail("it is longer than " + std::to_string(kViewTextLimit) + " characters");
+    return fail(std::to_string(kViewTextLimit) + " karakterden uzun");
   std::vector<std::string_view> words;
   for (std::size_t i = 0; i < whole.size();) {
     if (std::isspace(static_cast<unsigned char>(whole[i]))) {
       ++i;
       continue;
     }
-    if (words.size() == kViewWords)
-      return fail("it has more than " + std::to_string(kViewWords) + " words");
+    if (words.size() == kViewWords) return fail(std::to_string(kViewWords) + " sözcükten fazla");
     std::size_t end = i;
     while (end < whole.size() && !std::isspace(static_cast<unsigned char>(whole[end])))
       ++end;
     words.push_back(whole.substr(i, end - i));
     i = end;
   }
-  if (words.empty()) return fail("it is empty");
+  if (words.empty()) return fail("boş");
+  const auto centreOf = [&](std::string_view w) {
+    return !w.empty() && w.back() == 'i' ? ParseCoordinateText(std::string(w), decimalSeparator)
+                                         : ParseComplex(w);
+  };
+  const auto isOption = [](std::string_view w) { return w.rfind("--", 0) == 0; };
   NamedView v;
-  if (words.size() == 1 && words[0].rfind("--", 0) != 0) {
-    const std::string_view w = words[0];
-    auto c =
-        w.back() == 'i' ? ParseCoordinateText(std::string(w), decimalSeparator) : ParseComplex(w);
-    if (!c) return fail(Quoted(w) + " is neither RE,IM nor RE+IMi");
-    v.re = c->first;
-    v.im = c->second;
-    return v;
+  if (std::none_of(words.begin(), words.end(), isOption)) {
+    std::string joined, spaced;
+    for (const std::string_view w : words) {
+      joined += w;
+      spaced += (spaced.empty() ? "" : " ") + std::string(w);
+    }
+    if (words.size() > 1 && centreOf(joined))
+      return fail(Quoted(spaced) + " içinde boşluk var: merkezi RE,IM gibi boşluksuz yazın");
+    if (words.size() == 1) {
+      const auto c = centreOf(words[0]);
+      if (c) {
+        v.re = c->first;
+        v.im = c->second;
+        return v;
+      }
+      if (IsBeyondRange(words[0]))
+        return fail(Quoted(words[0]) + " 80 bitlik sayıların aralığının dışında");
+      return fail(Quoted(words[0]) + " ne RE,IM ne de RE+IMi");
+    }
   }
   bool centre = false;
   for (std::size_t i = 0; i < words.size(); i += 2) {
     const std::string option(words[i]);
     if (option != "--centre" && option != "--scale" && option != "--limit" && option != "--order")
-      return fail(Quoted(option) + " is no option of a view");
-    if (i + 1 == words.size()) return fail(option + " has no value");
+      return fail(Quoted(option) + " bir görünüm seçeneği değil");
+    if (i + 1 == words.size()) return fail(option + " için değer yok");
     const std::string_view value = words[i + 1];
-    auto bad = [&](const char* what) {
-      return fail(option + ": " + Quoted(value) + " is not " + what);
-    };
+    auto bad = [&](const char* what) { return fail(option + ": " + Quoted(value) + " " + what); };
     if (option == "--centre") {
-      if (centre) return fail("--centre is given twice");
+      if (centre) return fail("--centre iki kez verilmiş");
       const auto c = ParseComplex(value);
-      if (!c) return bad("RE,IM");
+      if (!c && IsBeyondRange(value)) return bad("80 bitlik sayıların aralığının dışında");
+      if (!c) return bad("RE,IM değil");
       v.re = c->first, v.im = c->second, centre = true;
     } else if (option == "--scale") {
-      if (v.scale) return fail("--scale is given twice");
+      if (v.scale) return fail("--scale iki kez verilmiş");
       const auto s = ParseReal(value);
-      if (!s || !(*s > 0)) return bad("a positive number");
+      if (!s && IsBeyondRange(value)) return bad("80 bitlik sayıların aralığının dışında");
+      if (!s || !(*s > 0)) return bad("pozitif bir sayı değil");
       v.scale = *s;
     } else if (option == "--limit") {
-      if (v.limit) return fail("--limit is given twice");
+      if (v.limit) return fail("--limit iki kez verilmiş");
       const auto n = ParseInteger(std::u16string(value.begin(), value.end()));
-      if (!n) return bad("an integer");
+      if (!n) return bad("bir tam sayı değil");
       v.limit = std::string(value);
     } else if (option == "--order") {
-      if (v.order) return fail("--order is given twice");
+      if (v.order) return fail("--order iki kez verilmiş");
       v.order = ParseColourOrder(value);
-      if (!v.order) return bad("1, 2 or 3");
+      if (!v.order) return bad("1, 2 ya da 3 değil");
     }
   }
-  if (!centre) return fail("it names no --centre");
+  if (!centre)
+    return fail(std::string(v.scale ? "--scale, --centre olmadan verilmiş" : "--centre yok") +
+                ": görünümün merkezini --centre RE,IM ile verin");
   return v;
 }
 

@@ -335,9 +335,9 @@ bool TMainForm::OpenPicture(const QString& path) {
     Command([this, path] { return OpenPicture(path); });
     return true;
   }
-  QString why;
+  Reason why;
   const auto saved = ReadSavedPicture(path, nullptr, &why);
-  if (!saved) CannotOpen(path, why);
+  if (!saved) CannotOpen(path, why.turkish);
   const PictureSettings& picture = saved->settings;
   if (picture.julia) {
     if (!Activated()) {  // from the command line: once the main window is there

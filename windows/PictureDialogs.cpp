@@ -28,9 +28,9 @@ QString& LastFolder() {
 
 }  // namespace
 
-QString WritePng(const QImage& image, const TextChunks& texts, const QString& path) {
+Reason WritePng(const QImage& image, const TextChunks& texts, const QString& path) {
   QSaveFile file(path);
-  if (QString why = OpenPictureFile(file); !why.isEmpty()) return why;
+  if (Reason why = OpenPictureFile(file); !why.isEmpty()) return why;
   // Red, green and blue bytes, as a PNG row holds them.
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   const auto rows = [&rgb](int y, std::uint8_t* out) {
@@ -56,10 +56,10 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
       path = dialog.selectedFiles().constFirst();
   }
   if (path.isEmpty()) return;
-  const QString why = WritePng(image, texts, path);
+  const Reason why = WritePng(image, texts, path);
   if (!why.isEmpty())
     throw std::runtime_error(QStringLiteral("\"%1\" kaydedilemedi: %2")
-                                 .arg(QDir::toNativeSeparators(path), why)
+                                 .arg(QDir::toNativeSeparators(path), why.turkish)
                                  .toStdString());
   // Only a folder that took the file is worth starting in again.
   RememberFolder(path);

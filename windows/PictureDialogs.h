@@ -12,7 +12,7 @@ namespace kd {
 
 // Writes image (opaque) as a PNG file with the texts, as WritePng does.
 // Empty when done, else the reason.
-QString WritePng(const QImage& image, const TextChunks& texts, const QString& path);
+Reason WritePng(const QImage& image, const TextChunks& texts, const QString& path);
 
 // Asks where to save a picture (the desktop's file dialog, starting in the
 // folder last saved to) and saves it there. A failure is thrown, for the

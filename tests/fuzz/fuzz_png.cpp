@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lseek(fd, 0, SEEK_SET);
   int width = 0, height = 0;
   kd::TextChunks texts;
-  const QString why = kd::DecodePngTexts(fd, width, height, texts);
+  const kd::Reason why = kd::DecodePngTexts(fd, width, height, texts);
   close(fd);
   if (!why.isEmpty()) return 0;
   std::size_t bytes = 0;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       width < 1 || height < 1)
     std::abort();
   // What the window and the command make of the texts.
-  std::string reason;
+  kd::Reason reason;
   if (const auto picture = kd::ReadPicture(texts, kd::PictureSettings{}, &reason)) {
     kd::ReadTotalZoom(texts, &reason);
     kd::ReadViewScale(texts, &reason);
