@@ -231,6 +231,13 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     if (!s || !(*s > 0))
       return bad(
           QStringLiteral("--scale: %1 is not a positive number").arg(Quoted(parser.value(scale))));
+    // The window refuses a file whose scale the total cannot hold: none is written.
+    try {
+      ImpliedTotalZoom(*s);
+    } catch (const FloatingPointOverflow&) {
+      return bad(QStringLiteral("--scale: %1 is beyond what the total magnification holds")
+                     .arg(Quoted(parser.value(scale))));
+    }
     settings.view.pixelScale = *s;
   }
   if (parser.isSet(limit)) {
@@ -282,7 +289,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
 // The file's texts. A --from file's Mandelbrot picture keeps its view on the
 // screen: its total, and its scale per logical pixel with the ratio when it
 // was saved at device pixels. Otherwise the total is the one the scale
-// implies (none when that is beyond a 6-byte real).
+// implies, which the arguments' check made sure of.
 TextChunks Texts(const RenderRequest& request) {
   const PictureSettings& settings = request.settings;
   if (settings.julia) return DescribePicture(settings);
@@ -291,11 +298,7 @@ TextChunks Texts(const RenderRequest& request) {
       return DescribePicture(settings, saved->total, saved->viewScale, saved->ratio);
     return DescribePicture(settings, saved->total);
   }
-  try {
-    return DescribePicture(settings, ImpliedTotalZoom(settings.view.pixelScale));
-  } catch (const FloatingPointOverflow&) {
-    return DescribePicture(settings);
-  }
+  return DescribePicture(settings, ImpliedTotalZoom(settings.view.pixelScale));
 }
 
 }  // namespace

@@ -17,9 +17,13 @@ void RefuseUnfit(const View& view) {
   if (view.pixelScale == 0) throw FloatingPointUnderflow();
 }
 
-// The total after a zoom in or out by p, stored as its 6-byte real.
+// The total after a zoom in or out by p, stored as its 6-byte real. Below
+// the real's range it would store as 0 and stay 0 at every zoom after: that
+// is refused as the overflow is.
 Real48 ZoomedTotal(Real48 total, bool in, int p) {
-  return in ? Extended(total) * Extended(p) : Extended(total) / Extended(p);
+  const Real48 zoomed = in ? Extended(total) * Extended(p) : Extended(total) / Extended(p);
+  if (Extended(zoomed) == 0 && Extended(total) != 0) throw FloatingPointUnderflow();
+  return zoomed;
 }
 
 }  // namespace

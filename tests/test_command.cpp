@@ -299,6 +299,10 @@ class TestCommand : public QObject {
         << "kiviosa-dodidu render: --centre: '-0,5,0' is not RE,IM";
     QTest::newRow("scale zero") << QStringList{"--scale", "0", "-o", out} << 2
                                 << "kiviosa-dodidu render: --scale: '0' is not a positive number";
+    QTest::newRow("scale beyond the total's range")
+        << QStringList{"--scale", "1e4000", "-o", out} << 2
+        << "kiviosa-dodidu render: --scale: '1e4000' is beyond what the total magnification "
+           "holds";
     QTest::newRow("scale overflows")
         << QStringList{"--scale", "1e5000", "-o", out} << 2
         << "kiviosa-dodidu render: --scale: '1e5000' is not a positive number";

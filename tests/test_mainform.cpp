@@ -8,6 +8,7 @@
 
 #include "ColumnJob.h"
 #include "Icon.h"
+#include "LimitTexts.h"
 #include "MainFixture.h"
 #include "TestMain.h"
 
@@ -317,6 +318,26 @@ class TestMainForm : public QObject {
   void closeBoxEnds() {
     f->close();
     QVERIFY(Application->Terminated());
+  }
+
+  // "Detay:" text that is no integer still draws with 10, and the field
+  // says so, in its colour and its tooltip, until it holds an integer again.
+  void limitFieldSaysWhenItIsNoInteger_data() { LimitTextRows(); }
+  void limitFieldSaysWhenItIsNoInteger() {
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QLineEdit* field = f->EditBox->InnerEdit;
+    const QColor normal = field->palette().color(QPalette::Base);
+    QCOMPARE(field->toolTip(), QString());
+    field->setText(text);
+    const bool integer = limit != 10;  // in this table 10 comes only from no integer
+    QCOMPARE(field->toolTip(),
+             integer ? QString()
+                     : QStringLiteral("Bu bir tam sayı değil: çizim 10 yinelemeyle yapılır."));
+    QCOMPARE(field->palette().color(QPalette::Base) == normal, integer);
+    field->setText("250");
+    QCOMPARE(field->toolTip(), QString());
+    QCOMPARE(field->palette().color(QPalette::Base), normal);
   }
 
   void tabHint() {

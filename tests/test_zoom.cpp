@@ -145,19 +145,34 @@ class TestZoom : public QObject {
     QCOMPARE(f->ZoomLbl->cursorPosition(), 0);
   }
 
-  void overflowingZoomChangesNothing() {
+  // A zoom whose total leaves the 6-byte real is refused with the exception
+  // of its store, and changes nothing: past 2^127 by zooming in, below 2^-128
+  // (where it would store as 0 and stay there) by zooming out.
+  void unfitTotalChangesNothing_data() {
+    QTest::addColumn<bool>("in");
+    QTest::addColumn<int>("fitting");  // zooms by 16 that still fit
+    QTest::addColumn<QString>("box");
+    QTest::newRow("overflow, zooming in") << true << 31 << "Floating point overflow.";
+    QTest::newRow("underflow, zooming out") << false << 32 << "Floating point underflow.";
+  }
+  void unfitTotalChangesNothing() {
+    QFETCH(bool, in);
+    QFETCH(int, fitting);
+    QFETCH(QString, box);
     ZoomTab();
     SetFactor(16);
-    for (int i = 0; i < 31; ++i)
-      ZoomIn(200, 160);
+    const auto zoom = [&] { in ? ZoomIn(200, 160) : f->ZoomOutBtn->click(); };
+    for (int i = 0; i < fitting; ++i)
+      zoom();
     QStringList boxes;
     Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
     const Extended re = State().CenterRe(), im = State().CenterIm(), scale = State().PixelScale(),
                    total = State().TotalZoom();
+    QVERIFY(total != 0);
     const QString label = f->ZoomLbl->text();
     const int pictures = f->Image->PictureChanges();
-    ZoomIn(300, 100);
-    QCOMPARE(boxes, QStringList({"Kiviosa dodidu|Floating point overflow."}));
+    in ? ZoomIn(300, 100) : zoom();
+    QCOMPARE(boxes, QStringList({"Kiviosa dodidu|" + box}));
     QCOMPARE(State().CenterRe(), re);
     QCOMPARE(State().CenterIm(), im);
     QCOMPARE(State().PixelScale(), scale);
@@ -166,8 +181,9 @@ class TestZoom : public QObject {
     QCOMPARE(f->Image->PictureChanges(), pictures);
     for (QWidget* w : {(QWidget*)f->Box, (QWidget*)f->DrawBtn, (QWidget*)f->ZoomOutBtn})
       QVERIFY(w->isEnabled());
-    f->ZoomOutBtn->click();  // the way back still works
-    QCOMPARE(State().PixelScale(), scale / 16);
+    // The way back still works.
+    in ? f->ZoomOutBtn->click() : ZoomIn(200, 160);
+    QCOMPARE(State().PixelScale(), in ? scale / 16 : scale * 16);
     QCOMPARE(f->Image->PictureChanges(), pictures + 1);
   }
 

@@ -144,6 +144,17 @@ TMainForm::TMainForm() {
 
   connect(&State, &Explorer::totalChanged, this,
           [this](Extended total) { ZoomLbl->setText(ZoomText(total)); });
+  // Text that is no integer still draws with 10, as it always has; the field
+  // says so while it holds one.
+  connect(EditBox->InnerEdit, &QLineEdit::textChanged, this,
+          [this, normal = EditBox->InnerEdit->palette()] {
+            QLineEdit* field = EditBox->InnerEdit;
+            const bool integer = ParseInteger(ToU16(field->text())).has_value();
+            QPalette look = normal;
+            if (!integer) look.setColor(QPalette::Base, QColor(255, 214, 214));
+            field->setPalette(look);
+            field->setToolTip(integer ? QString() : LimitIsNoInteger());
+          });
   Bind(this, &TForm::created, this, &TMainForm::FormCreate);
   Bind(this, &TForm::activated, this, &TMainForm::FormActivate);
   BindClick(DrawBtn, this, &TMainForm::DrawBtnClick);

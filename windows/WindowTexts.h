@@ -15,6 +15,11 @@ inline QString JuliaHint() {
   return QStringLiteral("Detaylı Julia kümesi için resme tıklayın.");
 }
 
+// The "Detay:" field's tooltip while its text is no integer.
+inline QString LimitIsNoInteger() {
+  return QStringLiteral("Bu bir tam sayı değil: çizim 10 yinelemeyle yapılır.");
+}
+
 // Why Ctrl+S saved nothing: the picture is still being drawn.
 inline std::string StillDrawing() {
   return "Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden kaydedin";
