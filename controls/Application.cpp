@@ -115,6 +115,19 @@ void TApplication::HandleException(const QString& message) {
   box.exec();
 }
 
+void TApplication::Inform(const QString& message) {
+  QString text = message;
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  if (InfoBox) {
+    InfoBox(title_, text);
+    return;
+  }
+  const TActiveWindowKeeper keyboard(mainForm_);
+  QMessageBox box(QMessageBox::Information, title_, text, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   // Handlers run through Dispatch; this only keeps a stray exception from
   // unwinding through the toolkit.

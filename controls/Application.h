@@ -60,6 +60,11 @@ class TApplication : public QApplication {
   void HandleException(const QString& message);
   // Replaces the error box (tests); an empty function restores it.
   std::function<void(const QString& caption, const QString& text)> ErrorBox;
+  // A box that tells the user something, not an error: caption = title,
+  // message followed by ".".
+  void Inform(const QString& message);
+  // Replaces that box (tests); an empty function restores it.
+  std::function<void(const QString& caption, const QString& text)> InfoBox;
   // Replaces the file dialog that asks where to save (tests): given the
   // suggested path, the chosen one, empty for a cancel.
   std::function<QString(const QString& suggested)> SaveDialog;

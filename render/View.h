@@ -37,6 +37,17 @@ inline Extended PointIm(const View& v, int Y, int h) {
   return Extended(h / 2 - Y) / v.pixelScale - v.centerIm;
 }
 
+// Whether two neighbouring pixels of a w by h picture of the view, centred
+// as the pictures are, share their c: the numbers have no more precision to
+// tell them apart.
+inline bool NeighboursShareC(const View& v, int w, int h) {
+  for (int x = -w / 2; x + 1 < w - w / 2; ++x)
+    if (ViewRe(v, x) == ViewRe(v, x + 1)) return true;
+  for (int y = -h / 2; y + 1 < h - h / 2; ++y)
+    if (ViewIm(v, y) == ViewIm(v, y + 1)) return true;
+  return false;
+}
+
 // Zooming in on pixel (X, Y) of a w by h picture: centred there, factor times
 // the scale. The result may leave the extended range; the caller decides.
 inline View ZoomedIn(const View& v, int X, int Y, int w, int h, int factor) {

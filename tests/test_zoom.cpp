@@ -145,6 +145,32 @@ class TestZoom : public QObject {
     QCOMPARE(f->ZoomLbl->cursorPosition(), 0);
   }
 
+  // Past the precision of the numbers, where neighbouring pixels share their
+  // c, the window says so once, after the picture, until a picture is within
+  // it again; the zoom itself goes on.
+  void precisionEndSaidOnce() {
+    const QString said =
+        "Kiviosa dodidu|80 bitlik hassasiyet burada bitiyor: komşu pikseller aynı sayıyı "
+        "gösteriyor, resim bloklara bölünüyor. Yakınlaşma yine çalışır, ama daha fazla "
+        "ayrıntı göstermez.";
+    f->EditBox->InnerEdit->setText("8");
+    InfoBoxes().clear();
+    const View steps[] = {{-0.75L, 0.1L, 1e16L},
+                          {0.0L, -1.0L, 3e19L},
+                          {0.0L, -1.0L, 6e19L},
+                          {-0.75L, 0.1L, 1e16L},
+                          {-1.8L, 3.0L / 1e40L, 1e40L}};
+    const int told[] = {0, 1, 1, 1, 2};  // boxes after each drawing
+    for (int i = 0; i < 5; ++i) {
+      State().Store(steps[i]);
+      const int pictures = f->Image->PictureChanges();
+      f->DrawBtnClick(nullptr);
+      QCOMPARE(f->Image->PictureChanges(), pictures + 1);
+      QCOMPARE(InfoBoxes().size(), told[i]);
+    }
+    QCOMPARE(InfoBoxes(), QStringList({said, said}));
+  }
+
   // A zoom whose total leaves the 6-byte real is refused with the exception
   // of its store, and changes nothing: past 2^127 by zooming in, below 2^-128
   // (where it would store as 0 and stay there) by zooming out.

@@ -82,6 +82,9 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   if (ratio == 0) return false;
   f.ShownPicture = settings;
   f.ShownRatio = ratio;
+  const View device{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};
+  const QSize size = DeviceSize(f.Image, {w, h});
+  f.ShownPastPrecision = NeighboursShareC(device, size.width(), size.height());
   f.ShownTotal = f.State.TotalZoom();
   f.State.Shown(settings.limit, settings.order);
   PlaceZoomBox(f.ZoomBox, w / 2, h / 2);
@@ -271,10 +274,16 @@ class TMainForm::DrawingScope {
 };
 
 void TMainForm::DrawBtnClick(TObject*) {
-  bool stopped = false;
+  bool stopped = false, drawn = false;
   {
     DrawingScope drawing(*this);
-    stopped = !DrawMandelbrot(*this, drawing.stop) && drawing.stop;
+    drawn = DrawMandelbrot(*this, drawing.stop);
+    stopped = !drawn && drawing.stop;
+  }
+  // Said once, until a picture is within the precision again.
+  if (drawn && ShownPastPrecision != precisionTold_) {
+    precisionTold_ = ShownPastPrecision;
+    if (precisionTold_) Application->Inform(PrecisionEnds());
   }
   // Stopped: the picture on screen stays, and so does its view, unless a
   // command goes on from the view that was being drawn.

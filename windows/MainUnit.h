@@ -126,6 +126,8 @@ class TMainForm : public TForm {
   PictureSettings ShownPicture;
   qreal ShownRatio = 1;
   Extended ShownTotal = 1;
+  // Neighbouring pixels of the picture on screen share their c.
+  bool ShownPastPrecision = false;
 
  private:
   class DrawingScope;
@@ -142,6 +144,7 @@ class TMainForm : public TForm {
   bool GoTo(const ViewStep* step);
   std::deque<std::function<bool()>> afterDrawing_;
   bool runningCommands_ = false;
+  bool precisionTold_ = false;
   QPoint pointer_;
   // Creates the controls in their places, with their texts and names.
   void CreateControls();

@@ -20,6 +20,13 @@ inline QString LimitIsNoInteger() {
   return QStringLiteral("Bu bir tam sayı değil: çizim 10 yinelemeyle yapılır.");
 }
 
+// Said once when a picture is past the precision of the 80-bit numbers.
+inline QString PrecisionEnds() {
+  return QStringLiteral(
+      "80 bitlik hassasiyet burada bitiyor: komşu pikseller aynı sayıyı gösteriyor, resim "
+      "bloklara bölünüyor. Yakınlaşma yine çalışır, ama daha fazla ayrıntı göstermez");
+}
+
 // Why Ctrl+S saved nothing: the picture is still being drawn.
 inline std::string StillDrawing() {
   return "Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden kaydedin";
