@@ -118,17 +118,16 @@ class TestZoom : public QObject {
     ZoomIn(200, 160);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("4.5035996273705E15x"));
     f->NormalBtn->click();
-    QStringList seen;
+    QStringList seen, boxes;
+    Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
     for (int i = 1; i <= 33; ++i) {
       f->ZoomOutBtn->click();
       if (i == 5 || i == 32 || i == 33) seen << f->ZoomLbl->text();
     }
-    QCOMPARE(seen, QStringList({"9.5367431640625E-7x", "2.93873587705572E-39x", "0x"}));
-    // Zero stays zero; the view goes on changing.
-    const Extended scale = State().PixelScale();
-    ZoomIn(200, 160);
-    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("0x"));
-    QCOMPARE(State().PixelScale(), scale * 16);
+    // The smallest total the 6-byte real holds is 2^-128: below it, refused.
+    QCOMPARE(seen, QStringList({"9.5367431640625E-7x", "2.93873587705572E-39x",
+                                "2.93873587705572E-39x"}));
+    QCOMPARE(boxes, QStringList({"Kiviosa dodidu|Floating point underflow."}));
   }
 
   void longTotalShowsFromItsFirstDigit() {
