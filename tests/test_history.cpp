@@ -572,6 +572,7 @@ class TestHistory : public QObject {
   }
 
   // A picture dropped on the window opens as with Ctrl+O.
+  // It is taken as a copy, also where the source would move it.
   void dropAPicture() {
     Do("in 300 80");
     const QString view = ViewState();
@@ -579,11 +580,17 @@ class TestHistory : public QObject {
     Do("N");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Path("saved.png"))});
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const Qt::DropActions either = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(100, 100), either, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(f, &enter);
     QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(100, 100), either, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(f, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
     QCoreApplication::processEvents();  // the drop opens once it has been answered
     QCOMPARE(ViewState(), view);
     QMimeData text;

@@ -1,5 +1,9 @@
 // The preview's size cycle and the modal Julia window.
+#include <QClipboard>
+#include <QTemporaryDir>
+
 #include "MainFixture.h"
+#include "RenderCommand.h"
 #include "TestMain.h"
 
 Q_DECLARE_METATYPE(kd::Extended)
@@ -112,6 +116,30 @@ class TestJulia : public QObject {
     Press(f->Box, x, y);
     QCOMPARE(Hex(State().JuliaRe()), Hex(re));
     QCOMPARE(Hex(State().JuliaIm()), Hex(im));
+  }
+
+  // Ctrl+C in the Julia window copies its picture as render's options,
+  // exactly: render draws the very picture from them.
+  void copyGivesTheRenderLine() {
+    f->State.Store(View{-0.75L, 0.1L, 300.0L});
+    f->RadioButton2->setChecked(true);
+    QImage picture;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      picture = j->Image->Picture().convertToFormat(QImage::Format_RGB32);
+      QTest::keyClick(j, Qt::Key_C, Qt::ControlModifier);
+      j->close();
+    });
+    Press(f->Box, 137, 17);
+    const QString line = QGuiApplication::clipboard()->text();
+    QCOMPARE(line, QStringLiteral("--julia -0.96,0.376666666666666666665 --order 2"));
+    QTemporaryDir dir;
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const std::atomic<bool> stop{false};
+    QCOMPARE(
+        RunRender(line.split(' ') + QStringList{"-o", dir.filePath("j.png")}, o, e, stop, false),
+        kExitDone);
+    QCOMPARE(QImage(dir.filePath("j.png")).convertToFormat(QImage::Format_RGB32), picture);
   }
 
   void parameterAfterZoom() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -210,7 +211,10 @@ class TestSaving : public QObject {
     QVERIFY(SameSettings(*read, drawn));
     QVERIFY(SameBits(read->view.centerRe, State().CurrentView().centerRe));
     QCOMPARE(read->limit, 250);
-    // The next dialog starts in the folder saved to.
+    // The next dialog starts in the folder saved to, also after a restart:
+    // the desktop's settings keep it.
+    QCOMPARE(QSettings("kiviosa-dodidu", "kiviosa-dodidu").value("LastFolder").toString(),
+             dir.path());
     answer.clear();  // cancelled: nothing written, nothing said
     PressSave(f);
     QCOMPARE(asked.size(), 2);

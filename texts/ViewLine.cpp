@@ -17,6 +17,11 @@ std::string ViewLine(const View& view, int limit, ChannelOrder order) {
          ColourOrderText(order);
 }
 
+std::string JuliaLine(Extended re, Extended im, ChannelOrder order) {
+  return "--julia " + ShortDecimalText(re) + "," + ShortDecimalText(im) + " --order " +
+         ColourOrderText(order);
+}
+
 namespace {
 
 // The status bar's "RE+IMi" ("RE-IMi"): the sign between the parts is the

@@ -16,6 +16,9 @@ namespace kd {
 // upwards.
 std::string ViewLine(const View& view, int limit, ChannelOrder order);
 
+// A Julia picture as the render command's options: "--julia RE,IM --order K".
+std::string JuliaLine(Extended re, Extended im, ChannelOrder order);
+
 // What a text names of a view: such a line (any of its options, the centre
 // among them), or a centre alone as "RE,IM" or as the status bar writes it,
 // "RE+IMi" with the decimal separator given. nullopt, with the reason, for

@@ -1,12 +1,15 @@
 #include "JuliaUnit.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <stdexcept>
 
 #include "NumberText.h"
 #include "PictureDialogs.h"
 #include "PictureDrawing.h"
 #include "SavedPicture.h"
+#include "ViewLine.h"
 #include "WindowSetup.h"
 #include "WindowTexts.h"
 
@@ -42,6 +45,16 @@ TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
   addAction(SaveAction);
   connect(SaveAction, &QAction::triggered, this,
           [this] { Dispatch([this] { SaveActionExecute(SaveAction); }); });
+  CopyAction = new QAction(this);
+  CopyAction->setObjectName(QStringLiteral("CopyAction"));
+  CopyAction->setShortcuts(QKeySequence::Copy);
+  addAction(CopyAction);
+  connect(CopyAction, &QAction::triggered, this,
+          [this] { Dispatch([this] { CopyActionExecute(CopyAction); }); });
+}
+
+void TJuliaForm::CopyActionExecute(TObject*) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(JuliaLine(re_, im_, order_)));
 }
 
 void TJuliaForm::CloseBtnClick(TObject*) {

@@ -27,6 +27,9 @@ class TJuliaForm : public TForm {
   // Ctrl+S: the finished detail picture into a PNG file.
   QAction* SaveAction;
   void SaveActionExecute(TObject* Sender);
+  // Ctrl+C: the picture as one line of the render command's options.
+  QAction* CopyAction;
+  void CopyActionExecute(TObject* Sender);
 
   // What the window shows, given by its opener before it is shown: the
   // parameter c, the text that names it in the caption, the channel order.

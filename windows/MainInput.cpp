@@ -55,14 +55,20 @@ PictureDrops::PictureDrops(TMainForm* form) : QObject(form), f_(form) {}
 bool PictureDrops::eventFilter(QObject*, QEvent* e) {
   if (e->type() == QEvent::DragEnter) {
     auto* drag = static_cast<QDragEnterEvent*>(e);
-    if (!Picture(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
+    // A copy, whatever the source proposes: one that deletes what it moved
+    // would lose the user's picture.
+    if (!Picture(drag->mimeData()).isEmpty() && (drag->possibleActions() & Qt::CopyAction)) {
+      drag->setDropAction(Qt::CopyAction);
+      drag->accept();
+    }
     return true;
   }
   if (e->type() == QEvent::Drop) {
     auto* drop = static_cast<QDropEvent*>(e);
     const QString path = Picture(drop->mimeData());
-    if (path.isEmpty()) return true;
-    drop->acceptProposedAction();
+    if (path.isEmpty() || !(drop->possibleActions() & Qt::CopyAction)) return true;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
     // Opened once the drop has been answered: opening draws, or opens a window.
     QTimer::singleShot(0, f_, [f = f_, path] { Dispatch([&] { f->OpenPicture(path); }); });
     return true;

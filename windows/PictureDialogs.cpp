@@ -4,8 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "Application.h"
@@ -16,13 +18,20 @@ namespace kd {
 
 namespace {
 
-// Where the next file dialog starts, while the program runs.
-QString& LastFolder() {
-  static QString folder;
-  if (folder.isEmpty()) {
+// The desktop's place for the program's settings.
+constexpr char kLastFolder[] = "LastFolder";
+std::unique_ptr<QSettings> Settings() {
+  return std::make_unique<QSettings>(QStringLiteral("kiviosa-dodidu"),
+                                     QStringLiteral("kiviosa-dodidu"));
+}
+
+// Where the next file dialog starts: the folder last saved to or opened
+// from, also in an earlier run, while it is there.
+QString LastFolder() {
+  QString folder = Settings()->value(QLatin1String(kLastFolder)).toString();
+  if (folder.isEmpty() || !QDir(folder).exists())
     folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  }
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return folder;
 }
 
@@ -77,7 +86,7 @@ QString AskPictureToOpen(QWidget* parent) {
 }
 
 void RememberFolder(const QString& path) {
-  LastFolder() = QFileInfo(path).absolutePath();
+  Settings()->setValue(QLatin1String(kLastFolder), QFileInfo(path).absolutePath());
 }
 
 }  // namespace kd

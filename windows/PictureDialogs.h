@@ -23,7 +23,8 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
 // Asks for a picture to open (the desktop's file dialog, PNG files, starting
 // in the folder last saved to or opened from); empty when the user cancels.
 QString AskPictureToOpen(QWidget* parent);
-// The folder of a file opened or saved, where the next dialog starts.
+// The folder of a file opened or saved, where the next dialog starts, also
+// in a later run: kept in the desktop's settings (QSettings).
 void RememberFolder(const QString& path);
 
 }  // namespace kd
