@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
@@ -392,12 +393,43 @@ QString WindowArgumentError(const QStringList& arguments, QString* picture) {
   return {};
 }
 
+QString NoDisplayReason(const QStringList& arguments) {
+  // The platform and the display the window's arguments name, else the
+  // environment's.
+  QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(';'), 0, 0);
+  QString display = qEnvironmentVariable("DISPLAY");
+  for (int i = 0; i < arguments.size(); ++i) {
+    const QString name = arguments[i]
+                             .section(QLatin1Char('='), 0, 0)
+                             .remove(QRegularExpression(QStringLiteral("^--?")));
+    if (name != QLatin1String("platform") && name != QLatin1String("display")) continue;
+    const QString value = arguments[i].contains(QLatin1Char('='))
+                              ? arguments[i].section(QLatin1Char('='), 1)
+                              : arguments.value(i + 1);
+    (name == QLatin1String("platform") ? platform : display) = value;
+  }
+  platform = platform.section(QLatin1Char(':'), 0, 0);
+  if (!platform.isEmpty() && platform != QLatin1String("xcb") &&
+      platform != QLatin1String("wayland"))
+    return {};  // offscreen, a frame buffer, VNC: no display needed
+  const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+  if (platform != QLatin1String("xcb") && !wayland.isEmpty()) return {};
+  if (display.isEmpty())
+    return platform == QLatin1String("wayland") ? QStringLiteral("WAYLAND_DISPLAY is not set")
+                                                : QStringLiteral("DISPLAY is not set");
+  // A display of this machine has its socket; another one's cannot be told here.
+  static const QRegularExpression local(QStringLiteral("^(?:unix)?:([0-9]+)(?:\\.[0-9]+)?$"));
+  const QRegularExpressionMatch m = local.match(display);
+  if (m.hasMatch() && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + m.captured(1)))
+    return QStringLiteral("the display %1 is not there").arg(Quoted(display));
+  return {};
+}
+
 int RunCommandLine(int argc, char** argv, QString* picture) {
   // A file size limit then fails the write with "File too large", which is
   // reported, instead of ending the program without a word.
   signal(SIGXFSZ, SIG_IGN);
-  if (argc < 2) return -1;
-  const QString first = QString::fromLocal8Bit(argv[1]);
+  const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   QStringList arguments;
   for (int i = 2; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
@@ -409,7 +441,8 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
     // Checked before QApplication opens the display, which a wrong argument
     // must not need.
     QString file;
-    const QString why = WindowArgumentError(QStringList{first} + arguments, &file);
+    const QStringList window = argc > 1 ? QStringList{first} + arguments : QStringList();
+    const QString why = WindowArgumentError(window, &file);
     if (!why.isEmpty()) {
       err << "kiviosa-dodidu: " << why << " (see kiviosa-dodidu --help)\n" << Qt::flush;
       return kExitBadArguments;
@@ -421,6 +454,13 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
             << Qt::flush;
         return kExitFailed;
       }
+    // Without one, Qt would end the program with a core dump.
+    if (const QString none = NoDisplayReason(window); !none.isEmpty()) {
+      err << "kiviosa-dodidu: the window needs a display, and " << none
+          << "; 'kiviosa-dodidu render' draws pictures without one\n"
+          << Qt::flush;
+      return kExitFailed;
+    }
     if (picture) *picture = file;
     return -1;
   }

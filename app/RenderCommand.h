@@ -28,6 +28,11 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
 // they are right.
 QString WindowArgumentError(const QStringList& arguments, QString* picture = nullptr);
 
+// Why the window, with these arguments, would find no display to open:
+// none set, or a display of this machine that is not there. Empty when it
+// may try.
+QString NoDisplayReason(const QStringList& arguments);
+
 // The program's command line when it is not the window: "render", --help,
 // --version, or arguments the window does not take. The exit status, or -1 to
 // start the window (with the picture to open, if one is named).

@@ -488,16 +488,62 @@ class TestCommand : public QObject {
     QTEST(WindowArgumentError(arguments), "error");
   }
 
+  // Where the window would find no display, it says so itself: Qt would end
+  // the program with a core dump.
+  void noDisplay_data() {
+    QTest::addColumn<QStringList>("environment");  // NAME=VALUE, all others of the three unset
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");  // empty: it may try
+    QTest::newRow("nothing set") << QStringList() << QStringList() << "DISPLAY is not set";
+    QTest::newRow("a display of this machine that is not there")
+        << QStringList{"DISPLAY=:93"} << QStringList() << "the display ':93' is not there";
+    QTest::newRow("a screen of it") << QStringList{"DISPLAY=unix:93.1"} << QStringList()
+                                    << "the display 'unix:93.1' is not there";
+    QTest::newRow("another machine's")
+        << QStringList{"DISPLAY=far.example:0"} << QStringList() << "";
+    QTest::newRow("offscreen") << QStringList{"QT_QPA_PLATFORM=offscreen"} << QStringList() << "";
+    QTest::newRow("offscreen as an option")
+        << QStringList() << QStringList{"-platform", "offscreen"} << "";
+    QTest::newRow("offscreen after =")
+        << QStringList() << QStringList{"--platform=offscreen"} << "";
+    QTest::newRow("Wayland") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << QStringList() << "";
+    QTest::newRow("X asked for, only Wayland there")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0"} << QStringList{"-platform", "xcb"}
+        << "DISPLAY is not set";
+    QTest::newRow("Wayland asked for, none there")
+        << QStringList() << QStringList{"-platform", "wayland"} << "WAYLAND_DISPLAY is not set";
+    QTest::newRow("a display given as an option")
+        << QStringList() << QStringList{"-display", ":93"} << "the display ':93' is not there";
+  }
+  void noDisplay() {
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const char* const names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i) {
+      saved[i] = qgetenv(names[i]);
+      qunsetenv(names[i]);
+    }
+    for (const QString& e : environment)
+      qputenv(e.section('=', 0, 0).toLatin1().constData(), e.section('=', 1).toLatin1());
+    const QString got = NoDisplayReason(arguments);
+    for (int i = 0; i < 3; ++i)
+      saved[i].isNull() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
+    QCOMPARE(got, reason);
+  }
+
   void wrongWindowArgumentsNeedNoDisplay() {
     QProcess p;
     WithoutDisplay(p);
     const QStringList missing{Path("missing.png")};
     for (const QStringList& arguments :
-         {QStringList{"--bogus"}, QStringList{"a.png", "b.png"}, missing}) {
+         {QStringList{"--bogus"}, QStringList{"a.png", "b.png"}, missing, QStringList()}) {
       p.start(KD_BINARY, arguments);
       QVERIFY(p.waitForFinished(120000));
       QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-      QCOMPARE(p.exitCode(), arguments == missing ? kExitFailed : kExitBadArguments);
+      QCOMPARE(p.exitCode(),
+               arguments == missing || arguments.isEmpty() ? kExitFailed : kExitBadArguments);
       const QByteArray err = p.readAllStandardError();
       QCOMPARE(err.count('\n'), 1);
       QVERIFY2(err.startsWith("kiviosa-dodidu: "), err.constData());
