@@ -1,12 +1,18 @@
-// Two orbits in flight against one orbit after another: the renderer's
-// kernels on one core, and the paired one on every core.
-//   build/bench/bench_kernel [repeats]
+// The kernels against each other: the certified one (double orbits in
+// vector lanes, x87 where they prove nothing) against two x87 orbits in
+// flight, on one core and on every core; and two orbits in flight against
+// one orbit after another. Prints the vector instruction set that ran.
+//   build/bench/bench_kernel [repeats] [TARGET] [CASE]
+// TARGET: AVX3, AVX2, SSE4, EMU128 (the best this processor has if absent
+// or "best"); CASE: the number of one case of the table (1-5) alone.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "BenchCommon.h"
+#include "CertifiedOrbits.h"
 #include "ColumnJob.h"
 #include "Drawing.h"
 
@@ -25,54 +31,65 @@ void OneCore(const View& v, int limit, Kernel kernel) {
   sink = column[7];
 }
 
+// The best of the repeats of each of two runs, taken in turns, so that the
+// machine's other load meets both alike.
+template <class A, class B>
+std::pair<double, double> BestOfBoth(A a, B b) {
+  double first = 1e30, second = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    first = std::min(first, Seconds(a, 1));
+    second = std::min(second, Seconds(b, 1));
+  }
+  return {first, second};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) repeats = std::max(1, std::atoi(argv[1]));
+  if (argc > 2)
+    for (const std::int64_t t : CertifiedTargets())
+      if (std::strcmp(CertifiedTargetName(t), argv[2]) == 0) UseCertifiedTarget(t);
+  const int only = argc > 3 ? std::atoi(argv[3]) : 0;
   const View initial{};
-  const View deep{-0.743643887037151L, -0.131825904205330L, 4e12L};
-  const View zoomedOut{-0.5L, 0.0L, 100.0L / 8};
+  const View spiral5{-0.743643887037151L, -0.131825904205330L, 1e5L};
+  const View spiral8{-0.743643887037151L, -0.131825904205330L, 1e8L};
+  const View spiral12{-0.743643887037151L, -0.131825904205330L, 4e12L};
   struct Case {
     const char* name;
     View view;
     int limit;
-    double target;
+    double oneTarget, allTarget;
   };
-  const Case cases[] = {{"deep view, N = 20000", deep, 20000, 1.3},
-                        {"initial view, N = 250", initial, 250, 0.97},
-                        {"initial view, N = 50000", initial, 50000, 0.97},
-                        {"zoomed out, N = 250", zoomedOut, 250, 0.97},
-                        {"zoomed out, N = 5000", zoomedOut, 5000, 0.97}};
-  std::printf("one core, best of %d: one orbit after another against two in flight\n", repeats);
-  for (const Case& c : cases) {
-    // Taken in turns, so that the machine's other load meets both alike.
-    double single = 1e30, paired = 1e30;
-    for (int i = 0; i < repeats; ++i) {
-      single = std::min(single, Seconds([&] { OneCore(c.view, c.limit, Kernel::Single); }, 1));
-      paired = std::min(paired, Seconds([&] { OneCore(c.view, c.limit, Kernel::Paired); }, 1));
-    }
-    const double plain = Seconds([&] { OneCore(c.view, c.limit, Kernel::PairedPlain); }, 1);
-    std::printf("%-24s one %8.4f s  two %8.4f s  %.2fx (target %.2fx)  two in C++ %8.4f s\n",
-                c.name, single, paired, single / paired, c.target, plain);
-  }
+  const Case cases[] = {{"initial view, N = 250", initial, 250, 4, 3},
+                        {"spiral 1e5, N = 3000", spiral5, 3000, 3, 2.5},
+                        {"spiral 1e8, N = 3000", spiral8, 3000, 3, 2.5},
+                        {"spiral 4e12, N = 20000", spiral12, 20000, 1, 1},
+                        {"initial view, N = 10^7", initial, 10000000, 0.95, 0.95}};
   const int cores = DrawingWorkers();
-  double one = 1e30, all = 1e30;
-  for (int i = 0; i < repeats; ++i) {
-    one = std::min(one, Seconds([&] { OnWorkers(deep, 20000, 1); }, 1));
-    all = std::min(all, Seconds([&] { OnWorkers(deep, 20000, cores); }, 1));
+  std::printf("certified kernel on %s; best of %d; %d workers\n",
+              CertifiedTargetName(CertifiedTarget()), repeats, cores);
+  std::printf("%-24s %21s %21s\n", "", "one core", "every core");
+  std::printf("%-24s %10s %10s %10s %10s\n", "", "paired", "certified", "paired", "certified");
+  for (const Case& c : cases) {
+    if (only != 0 && &c != &cases[only - 1]) continue;
+    const auto [paired1, certified1] =
+        BestOfBoth([&] { OneCore(c.view, c.limit, Kernel::Paired); },
+                   [&] { OneCore(c.view, c.limit, Kernel::Certified); });
+    const auto [pairedN, certifiedN] =
+        BestOfBoth([&] { OnWorkers(c.view, c.limit, cores, true, Kernel::Paired); },
+                   [&] { OnWorkers(c.view, c.limit, cores, true, Kernel::Certified); });
+    std::printf("%-24s %9.4fs %9.4fs %9.4fs %9.4fs   %.2fx (target %.2fx), %.2fx (target %.2fx)\n",
+                c.name, paired1, certified1, pairedN, certifiedN, paired1 / certified1, c.oneTarget,
+                pairedN / certifiedN, c.allTarget);
   }
-  std::printf(
-      "\ndeep view, N = 20000, two in flight: 1 worker %.3f s, %d workers %.3f s  (%.2fx, "
-      "target %.2fx)\n",
-      one, cores, all, one / all, 0.75 * cores);
-  double one1 = 1e30, all1 = 1e30;
-  for (int i = 0; i < repeats; ++i) {
-    one1 = std::min(one1, Seconds([&] { OnWorkers(deep, 20000, 1, true, Kernel::Single); }, 1));
-    all1 = std::min(all1, Seconds([&] { OnWorkers(deep, 20000, cores, true, Kernel::Single); }, 1));
+  if (only != 0) return 0;
+  std::printf("\none core, best of %d: one x87 orbit after another against two in flight\n",
+              repeats);
+  for (const Case& c : {cases[0], cases[3]}) {
+    const auto [single, paired] = BestOfBoth([&] { OneCore(c.view, c.limit, Kernel::Single); },
+                                             [&] { OneCore(c.view, c.limit, Kernel::Paired); });
+    std::printf("%-24s one %8.4f s  two %8.4f s  %.2fx\n", c.name, single, paired, single / paired);
   }
-  std::printf(
-      "deep view, N = 20000, one orbit after another: 1 worker %.3f s, %d workers %.3f s  "
-      "(%.2fx); two in flight on all cores are %.2fx as fast\n",
-      one1, cores, all1, one1 / all1, all1 / all);
   return 0;
 }

@@ -3,9 +3,31 @@
 namespace kd {
 
 namespace {
-// Rows a piece holds at most: small enough to spread a slow column over the
-// workers, large enough that handing out pieces costs nothing worth measuring.
-constexpr int kPieceRows = 32;
+// Rows a piece holds at most: small enough to spread a slow column of a tall
+// picture over the workers, large enough that handing out pieces costs
+// nothing worth measuring and that the certified kernel's lanes find points
+// to take (at 32 rows the initial view took 30% longer on one core).
+constexpr int kPieceRows = 192;
+
+// Limits up to this have their colours in a table.
+constexpr int kTableLimit = 4096;
+
+// The colour of every count under a limit, kept for this thread's next
+// piece: a look into a table where each pixel would divide. None for larger
+// limits.
+const Colour* CountColours(int limit, ChannelOrder order) {
+  if (limit < 0 || limit > kTableLimit) return nullptr;
+  thread_local Colour table[kTableLimit + 1];
+  thread_local int tableLimit = -1;
+  thread_local ChannelOrder tableOrder = ChannelOrder::RedGreenBlue;
+  if (limit != tableLimit || order != tableOrder) {
+    for (int n = 0; n <= limit; ++n)
+      table[n] = MakeColour(MandelbrotRamp(n, limit), order);
+    tableLimit = limit;
+    tableOrder = order;
+  }
+  return table;
+}
 }  // namespace
 
 ColumnSplit SplitColumn(const View& view, int halfH, bool mirror) {
@@ -31,8 +53,12 @@ void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& spli
     cIm[y - first] = ViewIm(view, y);
   ColumnCounts(ViewRe(view, x), cIm, end - first, limit, threshold, stop, counts, kernel);
   if (stop && stop->load(std::memory_order_relaxed)) return;
+  const Colour* table = CountColours(limit, order);
   for (int y = first; y < end; ++y) {
-    const Colour c = MakeColour(MandelbrotRamp(counts[y - first], limit), order);
+    const int n = counts[y - first];
+    const Colour c = table && unsigned(n) <= unsigned(limit)
+                         ? table[n]
+                         : MakeColour(MandelbrotRamp(n, limit), order);
     out[y + halfH] = c;
     if (split.mirrored && y < 0 && y > -halfH) out[halfH - y] = c;
   }

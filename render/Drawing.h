@@ -26,12 +26,12 @@ ColumnSplit SplitColumn(const View& view, int halfH, bool mirror = true);
 // the piece.
 void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
                      int limit, Extended threshold, ChannelOrder order, Colour* out,
-                     const std::atomic<bool>* stop = nullptr, Kernel kernel = Kernel::Paired);
+                     const std::atomic<bool>* stop = nullptr, Kernel kernel = Kernel::Certified);
 
 // The whole column, all its pieces in order.
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr,
-                      bool mirror = true, Kernel kernel = Kernel::Paired);
+                      bool mirror = true, Kernel kernel = Kernel::Certified);
 
 using RampFunction = RampValues (*)(int);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "CertifiedOrbits.h"
 #include "Iteration.h"
 
 namespace kd {
@@ -171,6 +172,10 @@ PairRun RunPair(OrbitPair& pair, int passes, Kernel kernel) {
 
 void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
                   const std::atomic<bool>* stop, int* counts, Kernel kernel) {
+  if (kernel == Kernel::Certified) {
+    CertifiedCounts(cRe, cIm, count, limit, threshold, stop, counts);
+    return;
+  }
   const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   if (kernel == Kernel::Single || limit < 1) {
     for (int i = 0; i < count && !stopped(); ++i)

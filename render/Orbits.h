@@ -6,9 +6,10 @@
 
 namespace kd {
 
-// How the escape counts of a column are computed. All three give the same
-// counts, bit for bit.
+// How the escape counts of a column are computed. All give the same counts,
+// bit for bit.
 enum class Kernel {
+  Certified,    // double orbits in vector lanes that prove the x87 count, Paired where they cannot
   Paired,       // two orbits in flight at once, the x87 code written out by hand
   PairedPlain,  // the same two orbits in C++: the readable twin of Paired
   Single,       // one orbit after another (MandelbrotCount)

@@ -1,0 +1,481 @@
+// The certified kernel, compiled once for each vector instruction set
+// (AVX-512, AVX2, SSE4, SSSE3, no vectors) and chosen at run time by what
+// the processor has.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "CertifiedOrbits.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+
+#include "CertifiedOrbits.h"
+#include "Iteration.h"
+#include "Orbits.h"
+
+#ifndef KD_CERTIFIED_ONCE
+#define KD_CERTIFIED_ONCE
+namespace kd::certified {
+
+// Points a call of the vector kernel takes at most.
+constexpr int kChunk = 256;
+// Room after the points for a last vector of lanes, of any width.
+constexpr int kPadding = 64;
+
+// What the kernel of a vector unit is given: the points off the axis whose
+// c both formats hold, each as doubles with its bound term, and room for
+// the states of the points that outlast the first steps.
+struct Job {
+  double cr;
+  const double* ci;  // count points, then zeros up to the padding
+  const double* k;
+  int count, limit;
+  double radius;  // InsideRadius of the threshold
+  double above;   // the threshold, rounded up to a double
+  const std::atomic<bool>* stop;
+};
+
+// A count the bound cannot prove: the x87 kernel counts that point.
+constexpr int kUnproven = -1;
+
+}  // namespace kd::certified
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace kd {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#include "CertifiedBound-inl.h"
+
+// Counts the points of the job into counts[0 .. count - 1], or kUnproven
+// where a test comes that the bound cannot decide. Two vectors of lanes step
+// side by side, so that one's operations fill the other's waits.
+//
+// First every point takes the same few steps, a vector of points at a time,
+// which ends most points outside the set at the cost of a few idle lanes.
+// The rest go through the lanes one after another, each lane taking the next
+// point as soon as its own ends: by escape, by its limit, by a return that
+// proves it inside, or by a test the bound cannot decide. A stop set
+// meanwhile leaves the counts meaningless.
+void RunCertified(const certified::Job& job, int* counts) {
+  using T = CertifiedTerms;
+  const hn::ScalableTag<double> d;
+  using V = hn::Vec<decltype(d)>;
+  using M = hn::Mask<decltype(d)>;
+  constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
+  constexpr int kFirstSteps = 16;
+  const std::size_t lanes = hn::Lanes(d);
+  const V magScale = hn::Set(d, T::kMagScale), magFloor = hn::Set(d, T::kMagFloor);
+  const V twiceGrow = hn::Set(d, T::kTwiceGrow), squareTerm = hn::Set(d, T::kSquareTerm);
+  const V grow = hn::Set(d, T::kGrow), twiceRadius = hn::Set(d, 2 * job.radius);
+  const V zero = hn::Zero(d), one = hn::Set(d, 1.0), none = hn::Set(d, HUGE_VAL);
+  const V cr = hn::Set(d, job.cr);
+
+  // The vectors of a group while it steps: the iterate and its squares, the
+  // error's growth A there and the error's bound; a trial bound (none: no
+  // trial) with the largest test value it has met; each lane's c_im and
+  // term, read where they lie.
+  struct State {
+    V zr, zi, zr2, zi2, growth, e, trial, worst;
+    M busy;
+    const double *ci, *k;
+  };
+  const auto start = [&](State& s, V zr, V zi, V e, V trial, V worst, M busy, const double* ci,
+                         const double* k) {
+    s = {zr, zi, zr * zr, zi * zi, zero, e, trial, worst, busy, ci, k};
+    s.growth = ErrorGrowth(hn::Sqrt(s.zr2 + s.zi2), magScale, magFloor);
+  };
+  // One step; the lanes whose test the bound does not prove passed.
+  const auto step = [&](State& s) HWY_ATTR {
+    const V q = StepTerm(s.zr2 + s.zi2, hn::LoadU(d, s.k), squareTerm);
+    const V zri = s.zr * s.zi;
+    s.e = NextBound(s.e, s.growth, q, grow);
+    s.trial = NextBound(s.trial, s.growth, q, grow);
+    s.zr = (s.zr2 + cr) - s.zi2;
+    s.zi = (zri + zri) + hn::LoadU(d, s.ci);
+    s.zr2 = s.zr * s.zr;
+    s.zi2 = s.zi * s.zi;
+    s.growth = ErrorGrowth(hn::Sqrt(s.zr2 + s.zi2), magScale, magFloor);
+    s.worst = hn::Max(s.worst, TestValue(s.growth, s.trial, twiceGrow));
+    return hn::AndNot(hn::Lt(TestValue(s.growth, s.e, twiceGrow), twiceRadius), s.busy);
+  };
+  // Where a test is not proven passed: is it proven failed?
+  const V shrink = hn::Set(d, T::kShrink), above = hn::Set(d, job.above);
+  const auto outside = [&](const State& s) HWY_ATTR {
+    return hn::Ge(LowerTest(hn::Sqrt(s.zr2 + s.zi2), s.e, zero, shrink), above);
+  };
+
+  // The first steps. The points that outlast them are kept with their states.
+  HWY_ALIGN double keptRe[certified::kChunk], keptIm[certified::kChunk], keptE[certified::kChunk];
+  int kept[certified::kChunk];
+  int survivors = 0;
+  const int first = std::min(job.limit, kFirstSteps);
+  {
+    // Each lane: 0 while its tests pass, else the step of the first that is
+    // not proven passed (-1 for a lane past the points), and 1 where that
+    // one is proven failed.
+    struct Start {
+      State s;
+      V endAt, out;
+    };
+    const auto open = [&](Start& g, std::size_t at) HWY_ATTR {
+      const M real = hn::Lt(hn::Iota(d, double(at)), hn::Set(d, double(job.count)));
+      start(g.s, zero, zero, zero, none, zero, real, job.ci + at, job.k + at);
+      g.endAt = hn::IfThenElseZero(hn::Not(real), hn::Set(d, -1.0));
+      g.out = zero;
+    };
+    const auto mark = [&](Start& g, M fresh, int n) HWY_ATTR {
+      g.endAt = hn::IfThenElse(fresh, hn::Set(d, double(n)), g.endAt);
+      g.out = hn::IfThenElse(hn::And(fresh, outside(g.s)), one, g.out);
+      return hn::AllFalse(d, hn::Eq(g.endAt, zero));
+    };
+    const auto close = [&](const Start& g, std::size_t at) HWY_ATTR {
+      HWY_ALIGN double endAt[kMaxLanes], out[kMaxLanes], zr[kMaxLanes], zi[kMaxLanes], e[kMaxLanes];
+      hn::Store(g.endAt, d, endAt);
+      hn::Store(g.out, d, out);
+      hn::Store(g.s.zr, d, zr);
+      hn::Store(g.s.zi, d, zi);
+      hn::Store(g.s.e, d, e);
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
+        const int i = int(at + lane);
+        if (i >= job.count) break;
+        if (endAt[lane] > 0) {
+          // Not proven passed at step endAt: failed there, or unknown.
+          counts[i] = out[lane] != 0 ? int(endAt[lane]) - 1 : certified::kUnproven;
+        } else if (first == job.limit) {
+          counts[i] = job.limit;  // inside through the limit
+        } else {
+          keptRe[survivors] = zr[lane], keptIm[survivors] = zi[lane], keptE[survivors] = e[lane];
+          kept[survivors++] = i;
+        }
+      }
+    };
+    for (std::size_t base = 0; base < std::size_t(job.count); base += 2 * lanes) {
+      Start a, b;
+      open(a, base);
+      open(b, base + lanes);
+      for (int n = 1; n <= first; ++n) {
+        const M freshA = hn::And(step(a.s), hn::Eq(a.endAt, zero));
+        const M freshB = hn::And(step(b.s), hn::Eq(b.endAt, zero));
+        if (HWY_LIKELY(hn::AllFalse(d, hn::Or(freshA, freshB)))) continue;
+        const bool doneA = mark(a, freshA, n), doneB = mark(b, freshB, n);
+        if (doneA && doneB) break;
+      }
+      close(a, base);
+      close(b, base + lanes);
+    }
+  }
+
+  // Each lane's state, kept here while the lanes change points. Steps and
+  // the step of the next save are counted in doubles, exact far beyond any
+  // limit; an empty lane has pixel -1 and busy 0.
+  struct Lanes {
+    HWY_ALIGN double zr[kMaxLanes], zi[kMaxLanes], e[kMaxLanes], ci[kMaxLanes], k[kMaxLanes];
+    HWY_ALIGN double trial[kMaxLanes], worst[kMaxLanes], steps[kMaxLanes], busy[kMaxLanes];
+    HWY_ALIGN double saveAt[kMaxLanes], savedRe[kMaxLanes], savedIm[kMaxLanes];
+    HWY_ALIGN double savedE[kMaxLanes], savedTrial[kMaxLanes], count[kMaxLanes];
+    int pixel[kMaxLanes];
+  };
+  Lanes lanesA, lanesB;
+  int next = 0, running = 0;
+  const auto fill = [&](Lanes& g, std::size_t lane) {
+    g.steps[lane] = first;
+    g.saveAt[lane] = kRepeatStride;
+    // Nothing saved yet, no trial.
+    g.savedRe[lane] = g.savedIm[lane] = g.savedE[lane] = g.savedTrial[lane] = std::nan("");
+    g.trial[lane] = HUGE_VAL;
+    g.worst[lane] = 0;
+    if (next < survivors) {
+      const int i = kept[next];
+      g.pixel[lane] = i;
+      g.zr[lane] = keptRe[next], g.zi[lane] = keptIm[next], g.e[lane] = keptE[next];
+      g.ci[lane] = job.ci[i], g.k[lane] = job.k[i];
+      g.busy[lane] = 1;
+      ++next, ++running;
+    } else {
+      g.pixel[lane] = -1;
+      g.zr[lane] = g.zi[lane] = g.e[lane] = g.ci[lane] = g.k[lane] = g.busy[lane] = 0;
+    }
+  };
+  const auto load = [&](State& s, const Lanes& g) HWY_ATTR {
+    start(s, hn::Load(d, g.zr), hn::Load(d, g.zi), hn::Load(d, g.e), hn::Load(d, g.trial),
+          hn::Load(d, g.worst), hn::Ne(hn::Load(d, g.busy), zero), g.ci, g.k);
+  };
+  const auto keep = [&](const State& s, Lanes& g) HWY_ATTR {
+    hn::Store(s.zr, d, g.zr);
+    hn::Store(s.zi, d, g.zi);
+    hn::Store(s.e, d, g.e);
+    hn::Store(s.trial, d, g.trial);
+    hn::Store(s.worst, d, g.worst);
+  };
+  const V limit = hn::Set(d, job.limit);
+  // After a run of steps: the lanes whose point ends, counted and refilled,
+  // and at a look the returns and the saves.
+  const auto settle = [&](State& s, Lanes& g, M ending, long long done, bool look) HWY_ATTR {
+    const V steps = hn::Load(d, g.steps) + hn::Set(d, double(done));
+    hn::Store(steps, d, g.steps);
+    // Proven failed at this step: the count is the steps before it.
+    const M out = hn::And(ending, outside(s));
+    M inside = hn::AndNot(ending, hn::And(s.busy, hn::Eq(steps, limit)));
+    if (look) {
+      const V savedRe = hn::Load(d, g.savedRe), savedIm = hn::Load(d, g.savedIm);
+      // Back exactly at the saved iterate, with no larger a bound: the
+      // double orbit repeats from there, and with it every test proven
+      // passed on the way, with bounds no larger (the step is monotone in
+      // the bound). The x87 orbit never leaves.
+      const M same = hn::And(hn::And(hn::Eq(s.zr, savedRe), hn::Eq(s.zi, savedIm)),
+                             hn::Le(s.e, hn::Load(d, g.savedE)));
+      // Or back inside the saved disc: the trial bound started there as a
+      // disc around the saved iterate that holds the x87 iterate; every
+      // test since was proven passed with it, and its disc now lies in the
+      // saved one. From there the same steps follow the same double orbit
+      // with the same bounds, again and again: the x87 orbit never leaves.
+      const V dr = s.zr - savedRe, di = s.zi - savedIm;
+      const V apart = hn::Sqrt(dr * dr + di * di);
+      const M within =
+          hn::And(hn::Lt(s.worst, twiceRadius),
+                  hn::Le(DiscReach(apart, s.trial, grow, magFloor), hn::Load(d, g.savedTrial)));
+      inside = hn::Or(inside, hn::AndNot(ending, hn::And(s.busy, hn::Or(same, within))));
+      const M save =
+          hn::AndNot(hn::Or(ending, inside), hn::And(s.busy, hn::Ge(steps, hn::Load(d, g.saveAt))));
+      if (!hn::AllFalse(d, save)) {
+        // Saves at growing distances, as the x87 kernels have them; the
+        // trial starts there, wider than the bound by a fixed width.
+        hn::BlendedStore(s.zr, save, d, g.savedRe);
+        hn::BlendedStore(s.zi, save, d, g.savedIm);
+        hn::BlendedStore(s.e, save, d, g.savedE);
+        s.trial = hn::IfThenElse(save, s.e + hn::Set(d, T::kTrialWidth), s.trial);
+        s.worst = hn::IfThenElse(save, zero, s.worst);
+        hn::BlendedStore(s.trial, save, d, g.savedTrial);
+        const V gap = (hn::Floor(steps * hn::Set(d, 1.0 / (8 * kRepeatStride))) + one) *
+                      hn::Set(d, double(kRepeatStride));
+        hn::BlendedStore(steps + gap, save, d, g.saveAt);
+      }
+    }
+    const M ended = hn::Or(ending, inside);
+    if (hn::AllFalse(d, ended)) return;
+    const V unproven = hn::Set(d, double(certified::kUnproven));
+    hn::Store(hn::IfThenElse(out, steps - one, hn::IfThenElse(inside, limit, unproven)), d,
+              g.count);
+    keep(s, g);
+    std::uint8_t bits[(kMaxLanes + 7) / 8] = {};
+    hn::StoreMaskBits(d, ended, bits);
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+      if ((bits[lane / 8] >> (lane % 8) & 1) == 0) continue;
+      counts[g.pixel[lane]] = int(g.count[lane]);
+      --running;
+      fill(g, lane);
+    }
+    load(s, g);
+  };
+
+  State a, b;
+  for (std::size_t lane = 0; lane < lanes; ++lane)
+    fill(lanesA, lane);
+  for (std::size_t lane = 0; lane < lanes; ++lane)
+    fill(lanesB, lane);
+  load(a, lanesA);
+  load(b, lanesB);
+  // Both groups step until the first can hold every point left; then it
+  // alone, so that a last long orbit or two pay for one vector only.
+  bool both = true;
+  long long sinceLook = 0, sinceStop = 0;
+  while (running > 0) {
+    // A run ends at a look at the returns, at the first lane's limit, or at
+    // the first step whose test some lane cannot prove passed.
+    V left = hn::Set(d, double(kRepeatStride - sinceLook));
+    left = hn::Min(left, hn::IfThenElse(a.busy, limit - hn::Load(d, lanesA.steps), left));
+    if (both) left = hn::Min(left, hn::IfThenElse(b.busy, limit - hn::Load(d, lanesB.steps), left));
+    const long long run = (long long)hn::GetLane(hn::MinOfLanes(d, left));
+    long long done = 0;
+    M endingA = hn::FirstN(d, 0), endingB = hn::FirstN(d, 0);
+    if (both) {
+      while (done < run) {
+        endingA = step(a);
+        endingB = step(b);
+        ++done;
+        if (HWY_UNLIKELY(!hn::AllFalse(d, hn::Or(endingA, endingB)))) break;
+      }
+    } else {
+      while (done < run) {
+        endingA = step(a);
+        ++done;
+        if (HWY_UNLIKELY(!hn::AllFalse(d, endingA))) break;
+      }
+    }
+    sinceLook = (sinceLook + done) % kRepeatStride;
+    const bool look = sinceLook == 0;
+    settle(a, lanesA, endingA, done, look);
+    if (both) settle(b, lanesB, endingB, done, look);
+    if (both && next == survivors && running <= int(lanes)) {
+      // The second group's points into the first's empty lanes.
+      keep(a, lanesA);
+      keep(b, lanesB);
+      std::size_t to = 0;
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
+        if (lanesB.pixel[lane] < 0) continue;
+        while (lanesA.pixel[to] >= 0)
+          ++to;
+        Lanes& x = lanesA;
+        const Lanes& y = lanesB;
+        x.zr[to] = y.zr[lane], x.zi[to] = y.zi[lane], x.e[to] = y.e[lane];
+        x.ci[to] = y.ci[lane], x.k[to] = y.k[lane], x.trial[to] = y.trial[lane];
+        x.worst[to] = y.worst[lane], x.steps[to] = y.steps[lane], x.busy[to] = 1;
+        x.saveAt[to] = y.saveAt[lane], x.savedRe[to] = y.savedRe[lane];
+        x.savedIm[to] = y.savedIm[lane], x.savedE[to] = y.savedE[lane];
+        x.savedTrial[to] = y.savedTrial[lane], x.pixel[to] = y.pixel[lane];
+      }
+      load(a, lanesA);
+      both = false;
+    }
+    sinceStop += done;
+    if (sinceStop >= kStopCheckSteps) {
+      sinceStop = 0;
+      if (job.stop && job.stop->load(std::memory_order_relaxed)) return;
+    }
+  }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kd
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace kd {
+
+HWY_EXPORT(RunCertified);
+
+namespace {
+
+// The double just above an extended number (the same double where it holds
+// the number exactly).
+double DoubleAbove(Extended x) {
+  const double d = double(x);
+  return Extended(d) < x ? std::nextafter(d, INFINITY) : d;
+}
+
+std::atomic<std::int64_t> chosen{0};
+
+}  // namespace
+
+double InsideRadius(Extended threshold) {
+  // R^2 (1 + 2^-48) <= B, in extended, where the product is exact enough.
+  double r = double(std::sqrt(threshold));
+  while (!(Extended(r) * Extended(r) * (1 + 0x1p-48L) <= threshold) && r > 0)
+    r = std::nextafter(r, 0.0);
+  return r;
+}
+
+Proof ProveTest(double zr, double zi, double e, Extended threshold) {
+  using T = CertifiedTerms;
+  const double s = zr * zr + zi * zi;
+  if (TestValue(ErrorGrowth(std::sqrt(s), T::kMagScale, T::kMagFloor), e, T::kTwiceGrow) <
+      2 * InsideRadius(threshold))
+    return Proof::Inside;
+  if (LowerTest(std::sqrt(s), e, 0.0, T::kShrink) >= DoubleAbove(threshold)) return Proof::Outside;
+  return Proof::Unknown;
+}
+
+namespace {
+
+// One chunk of the points, at most kChunk of them.
+void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
+                    double radius, double above, const std::atomic<bool>* stop, int* counts) {
+  using certified::kUnproven;
+  HWY_ALIGN double ci[certified::kChunk + certified::kPadding] = {};
+  HWY_ALIGN double k[certified::kChunk + certified::kPadding] = {};
+  int which[certified::kChunk], found[certified::kChunk];
+  int points = 0;
+  const double cr = double(cRe);
+  // The distance of the two c's real parts, exact in extended and rounded up
+  // into a double; of the imaginary parts at most half a unit in the last
+  // place of the double, 2^-53 of it (below the normal range, within the
+  // allowance for tiny numbers).
+  const double dcRe = double(std::fabs(cRe - Extended(cr))) * (1 + 0x1p-50);
+  for (int i = 0; i < count; ++i) {
+    counts[i] = kUnproven;
+    const double im = double(cIm[i]);
+    // On the axis the one-dimensional loop, as every kernel has it: the
+    // x87 kernel's below.
+    if ((im == 0 && cIm[i] == 0) || limit < 1) continue;
+    const double term = CertifiedPointTerm(dcRe + Abs(im) * 0x1p-53, cr, im);
+    // Not finite where either part of c lies beyond double's range.
+    if (!std::isfinite(term)) continue;
+    which[points] = i;
+    ci[points] = im;
+    k[points++] = term;
+  }
+  if (points > 0) {
+    const certified::Job job{cr, ci, k, points, limit, radius, above, stop};
+    HWY_DYNAMIC_DISPATCH(RunCertified)(job, found);
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+    for (int j = 0; j < points; ++j)
+      counts[which[j]] = found[j];
+  }
+  // What the bound could not prove, the two-orbit x87 kernel counts from the start.
+  Extended rest[certified::kChunk];
+  int restAt[certified::kChunk], restCounts[certified::kChunk];
+  int left = 0;
+  for (int i = 0; i < count; ++i)
+    if (counts[i] == kUnproven) {
+      rest[left] = cIm[i];
+      restAt[left++] = i;
+    }
+  if (left == 0) return;
+  ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);
+  if (stop && stop->load(std::memory_order_relaxed)) return;
+  for (int j = 0; j < left; ++j)
+    counts[restAt[j]] = restCounts[j];
+}
+
+}  // namespace
+
+void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
+                     const std::atomic<bool>* stop, int* counts) {
+  // The radius of the last threshold, kept: every drawing has the same one.
+  thread_local Extended lastThreshold = 0;
+  thread_local double radius = 0;
+  if (threshold != lastThreshold) {
+    radius = InsideRadius(threshold);
+    lastThreshold = threshold;
+  }
+  const double above = DoubleAbove(threshold);
+  for (int first = 0; first < count; first += certified::kChunk) {
+    CertifiedChunk(cRe, cIm + first, std::min(certified::kChunk, count - first), limit, threshold,
+                   radius, above, stop, counts + first);
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+  }
+}
+
+std::vector<std::int64_t> CertifiedTargets() {
+  std::vector<std::int64_t> targets;
+  for (std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS; t != 0; t &= t - 1)
+    targets.push_back(t & -t);
+  if (const std::int64_t forced = chosen.load()) {
+    // Under a forced target SupportedTargets shows only it; the list stays whole.
+    hwy::SetSupportedTargetsForTest(0);
+    targets.clear();
+    for (std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS; t != 0; t &= t - 1)
+      targets.push_back(t & -t);
+    hwy::SetSupportedTargetsForTest(forced);
+  }
+  return targets;
+}
+
+std::int64_t CertifiedTarget() {
+  const std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS;
+  return t & -t;  // the lowest bit is the best
+}
+
+const char* CertifiedTargetName(std::int64_t target) {
+  return hwy::TargetName(target);
+}
+
+void UseCertifiedTarget(std::int64_t target) {
+  chosen.store(target);
+  hwy::SetSupportedTargetsForTest(target);
+  hwy::GetChosenTarget().DeInit();
+}
+
+}  // namespace kd
+#endif

@@ -1,0 +1,134 @@
+#pragma once
+
+// The certified kernel: each orbit runs in double precision, several at once
+// in vector lanes, with a bound on its distance from the x87 orbit of the
+// same c. A step's escape test is taken from the double orbit only when the
+// bound proves what the x87 test gives; where it cannot, the point is
+// counted by the x87 kernel from its start. Every count is the x87 count.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "Extended.h"
+
+namespace kd {
+
+// The bound, step by step. With a = z_x87 and d = z_double before a step, E
+// a bound on the modulus |a - d|, and c_x87, c_double the two c:
+//
+//   a' - d' = (a^2 + c_x87 + r_x87) - (d^2 + c_double + r_double)
+//           = 2 d (a - d) + (a - d)^2 + (c_x87 - c_double) + r_x87 - r_double
+//
+// where r is what the step's roundings add in each format. So
+//
+//   |a' - d'| <= E (2 |d| + E) + |c_x87 - c_double| + |r_x87| + |r_double|.
+//
+// The modulus, not the parts: the error's disc turns and grows by 2 |d| at a
+// step, while bounds of the parts would grow by 2 (|d_re| + |d_im|), up to
+// sqrt 2 more at every step. Every operation rounds to nearest, within u of
+// its result (u = 2^-64 in the x87 format, 2^-53 in double). The real part
+// (re^2 + c_re) - im^2 rounds three times, within u (re^2 + |re^2 + c_re| +
+// |re'|) <= u (3 re^2 + im^2 + 2 |c_re|); the imaginary part (2 re im) + c_im
+// twice, within u (2 |2 re im| + |c_im|) <= u (2 re^2 + 2 im^2 + |c_im|). The
+// two parts' bounds together bound the modulus:
+//
+//   |r| <= u (5 |z|^2 + 2 |c_re| + |c_im|),
+//
+// and for the x87 orbit |a|^2 <= (|d| + E)^2 = |d|^2 + E (2 |d| + E). So
+//
+//   E' <= E (2 |d| + E) (1 + 5 u_x87) + Q,
+//   Q   = 5 (u_x87 + u_double) |d|^2 + |c_x87 - c_double|
+//         + (u_x87 + u_double) (2 |c_re| + |c_im|),
+//
+// computed as (E E) G + (E A + Q) with the growth A = 2 G |d|: two dependent
+// operations after E E, so that the bound keeps pace with the orbit. Fused
+// multiplies and adds round less, so the bound holds with or without them.
+// Its terms are positive and each operation on them rounds within 2^-53 of
+// its result, a handful on any path from a term to E', so G, A and Q's
+// factors are taken larger by 2^-44 or more, which keeps E' above the exact
+// value; |d| is the double root of |d|^2 as computed, within a few 2^-53 of
+// the exact modulus. Numbers below double's normal range round within
+// 2^-1075 at an operation, not within u of themselves: 2^-1000 in Q at each
+// step and 2^-489 in A cover them. Every term grows with E and rounding to
+// nearest is monotone, so the step is monotone in E.
+//
+// The x87 test is m < B for m = re^2 + im^2 in three x87 roundings, within
+// (1 +- u)^3 of |a|^2, and |d| - E <= |a| <= |d| + E. A radius R whose square
+// lies 2^-48 below B proves m < B wherever |d| + E < R, tested as A + 2 G E <
+// 2 R; computed in double and narrowed by 1 - 2^-45, |d| - E proves m >= B.
+struct CertifiedTerms {
+  static constexpr double kX87Unit = 0x1p-64;
+  static constexpr double kDoubleUnit = 0x1p-53;
+  static constexpr double kGrow = 1 + 0x1p-44;     // G: the error's own growth and its rounding
+  static constexpr double kTwiceGrow = 2 * kGrow;  // exact
+  static constexpr double kShrink = 1 - 0x1p-45;
+  static constexpr double kTiny = 0x1p-1000;
+  static constexpr double kSquareTerm = 5 * (kX87Unit + kDoubleUnit) * (1 + 0x1p-43);
+  // A from the root: 2 G and the root's own roundings, and what lies below
+  // the normal range.
+  static constexpr double kMagScale = 2 * (1 + 0x1p-43);
+  static constexpr double kMagFloor = 0x1p-489;
+  // How much wider than the bound a trial disc starts (see RunCertified).
+  static constexpr double kTrialWidth = 0x1p-7;
+};
+
+inline double Abs(double x) {
+  return std::fabs(x);
+}
+inline double MulAdd(double a, double b, double c) {
+  return a * b + c;  // two roundings: the bound holds with one or two
+}
+// As the vector units' max does: the second operand when they are unordered.
+inline double Max(double a, double b) {
+  return a > b ? a : b;
+}
+
+// The per-point part of Q: |c_x87 - c_double| (dc, already rounded up), the
+// c terms of both formats' roundings and the allowance for tiny numbers,
+// grown for their own rounding.
+inline double CertifiedPointTerm(double dc, double cr, double ci) {
+  using T = CertifiedTerms;
+  return (dc + (T::kX87Unit + T::kDoubleUnit) * (2 * Abs(cr) + Abs(ci))) * (1 + 0x1p-43) + T::kTiny;
+}
+
+// The bound's step and the test's bounds, for a double here and for the
+// vectors of each instruction set in the kernel.
+#include "CertifiedBound-inl.h"
+
+// The bound after one step from the double iterate (zr, zi) with bound e,
+// for a point with the term k: what the kernel computes, for tests.
+inline double BoundStep(double zr, double zi, double e, double k) {
+  using T = CertifiedTerms;
+  const double s = zr * zr + zi * zi;
+  return NextBound(e, ErrorGrowth(std::sqrt(s), T::kMagScale, T::kMagFloor),
+                   StepTerm(s, k, T::kSquareTerm), T::kGrow);
+}
+
+// The largest radius R of the x87 test |z|^2 < threshold: an iterate whose
+// double lies within e with |d| + e < R passes it.
+double InsideRadius(Extended threshold);
+
+// What the bound proves of the x87 test |z|^2 < threshold for an iterate
+// within e of (zr, zi): inside, outside, or nothing.
+enum class Proof { Inside, Outside, Unknown };
+Proof ProveTest(double zr, double zi, double e, Extended threshold);
+
+// The escape counts of the points cRe + cIm[i] i, each exactly
+// MandelbrotCount's: off the axis by the certified kernel, on it by the one
+// dimensional loop, and where the bound proves nothing by the two-orbit x87
+// kernel. A set stop flag abandons the remaining points.
+void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
+                     const std::atomic<bool>* stop, int* counts);
+
+// The vector instruction sets the kernel is built for and this processor
+// runs, best first; the one it runs now; and their names. UseCertifiedTarget
+// makes it run another of them (0: the best again), for tests and the
+// benchmark; not while a drawing runs.
+std::vector<std::int64_t> CertifiedTargets();
+std::int64_t CertifiedTarget();
+const char* CertifiedTargetName(std::int64_t target);
+void UseCertifiedTarget(std::int64_t target);
+
+}  // namespace kd
