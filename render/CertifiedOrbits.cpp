@@ -384,7 +384,8 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
   using certified::kUnproven;
   HWY_ALIGN double ci[certified::kChunk + certified::kPadding] = {};
   HWY_ALIGN double k[certified::kChunk + certified::kPadding] = {};
-  int which[certified::kChunk], found[certified::kChunk];
+  // The counts are written only once all are known, none after a stop.
+  int result[certified::kChunk], which[certified::kChunk], found[certified::kChunk];
   int points = 0;
   const double cr = double(cRe);
   // The distance of the two c's real parts, exact in extended and rounded up
@@ -393,7 +394,7 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
   // allowance for tiny numbers).
   const double dcRe = double(std::fabs(cRe - Extended(cr))) * (1 + 0x1p-50);
   for (int i = 0; i < count; ++i) {
-    counts[i] = kUnproven;
+    result[i] = kUnproven;
     const double im = double(cIm[i]);
     // On the axis the one-dimensional loop, as every kernel has it: the
     // x87 kernel's below.
@@ -410,22 +411,24 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
     HWY_DYNAMIC_DISPATCH(RunCertified)(job, found);
     if (stop && stop->load(std::memory_order_relaxed)) return;
     for (int j = 0; j < points; ++j)
-      counts[which[j]] = found[j];
+      result[which[j]] = found[j];
   }
   // What the bound could not prove, the two-orbit x87 kernel counts from the start.
   Extended rest[certified::kChunk];
   int restAt[certified::kChunk], restCounts[certified::kChunk];
   int left = 0;
   for (int i = 0; i < count; ++i)
-    if (counts[i] == kUnproven) {
+    if (result[i] == kUnproven) {
       rest[left] = cIm[i];
       restAt[left++] = i;
     }
-  if (left == 0) return;
-  ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);
-  if (stop && stop->load(std::memory_order_relaxed)) return;
-  for (int j = 0; j < left; ++j)
-    counts[restAt[j]] = restCounts[j];
+  if (left > 0) {
+    ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+    for (int j = 0; j < left; ++j)
+      result[restAt[j]] = restCounts[j];
+  }
+  std::copy(result, result + count, counts);
 }
 
 }  // namespace

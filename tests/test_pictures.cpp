@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "CertifiedOrbits.h"
 #include "CoreTestMain.h"
 #include "Drawing.h"
 #include "Picture.h"
@@ -166,6 +167,15 @@ class TestPictures : public QObject {
       const Picture other = RendererPicture(view, limit, order, true, kernel);
       QVERIFY2(other == plain, qPrintable(FirstDifference(other, plain)));
     }
+    // The certified kernel on every vector instruction set it is built for
+    // and this processor runs.
+    for (const std::int64_t target : CertifiedTargets()) {
+      UseCertifiedTarget(target);
+      const Picture certified = RendererPicture(view, limit, order, true, Kernel::Certified);
+      UseCertifiedTarget(0);
+      QVERIFY2(certified == plain, qPrintable(QString(CertifiedTargetName(target)) + ": " +
+                                              FirstDifference(certified, plain)));
+    }
     QCOMPARE(QString::number(Checksum(ours), 16), QString::number(checksum, 16));
   }
 
@@ -291,7 +301,7 @@ class TestPictures : public QObject {
     // once, on the axis, with its conjugate, or inside the set.
     const Extended cIm[] = {im, 3.0L, im, 0.0L, -Extended(im), im, 0.3L, im};
     constexpr int n = int(std::size(cIm));
-    for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain}) {
+    for (const Kernel kernel : {Kernel::Certified, Kernel::Paired, Kernel::PairedPlain}) {
       int counts[n];
       ColumnCounts(re, cIm, n, limit, EscapeThreshold(), nullptr, counts, kernel);
       for (int i = 0; i < n; ++i)
@@ -382,7 +392,7 @@ class TestPictures : public QObject {
     QVERIFY2(n > 16 && n < (1 << 20), "an orbit that leaves after its steps alone");
     for (int limit : {n - 1, n, n + 1, n + 2}) {
       const Extended cIm[] = {im, 0.5L, im};
-      for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain}) {
+      for (const Kernel kernel : {Kernel::Certified, Kernel::Paired, Kernel::PairedPlain}) {
         int counts[3];
         ColumnCounts(re, cIm, 3, limit, EscapeThreshold(), nullptr, counts, kernel);
         QCOMPARE(counts[0], std::min(n, limit));
@@ -396,10 +406,11 @@ class TestPictures : public QObject {
   void stoppedColumnCountsNothing() {
     const std::atomic<bool> stop{true};
     const Extended cIm[] = {0.1L, 0.0L, 0.2L};
-    for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
-      int counts[3] = {-1, -1, -1};
+    for (const Kernel kernel :
+         {Kernel::Certified, Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
+      int counts[3] = {-7, -7, -7};
       ColumnCounts(-0.5L, cIm, 3, 1000, EscapeThreshold(), &stop, counts, kernel);
-      QCOMPARE(QList<int>(counts, counts + 3), QList<int>({-1, -1, -1}));
+      QCOMPARE(QList<int>(counts, counts + 3), QList<int>({-7, -7, -7}));
     }
   }
 
@@ -450,7 +461,8 @@ class TestPictures : public QObject {
     QCOMPARE(JuliaCount(0, 0, re, im, kPreviewLimit, b), count);
     // The picture centred on c has c at its middle pixel.
     std::vector<Colour> column(kH);
-    for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
+    for (const Kernel kernel :
+         {Kernel::Certified, Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
       MandelbrotColumn(View{re, im, 1.0L}, 0, kH / 2, 250, b, ChannelOrder::RedGreenBlue,
                        column.data(), nullptr, true, kernel);
       QCOMPARE(column[kH / 2], Colour(PlainColour(count, 250, 0)));

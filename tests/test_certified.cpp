@@ -1,0 +1,371 @@
+// The certified kernel: its bound on the distance between the double and the
+// x87 orbit, measured against orbits written here in both formats; its counts
+// against one x87 orbit after another on every vector instruction set this
+// processor runs; c beyond double's range; a stop inside a long orbit.
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "CertifiedOrbits.h"
+#include "CoreTestMain.h"
+#include "Iteration.h"
+#include "Orbits.h"
+#include "PlainLoop.h"
+#include "View.h"
+
+using namespace kd;
+
+Q_DECLARE_METATYPE(kd::View)
+Q_DECLARE_METATYPE(kd::Extended)
+
+namespace {
+
+// (1 + sqrt 2)^2 in extended, as the escape test has it.
+long double Threshold() {
+  const long double root = std::sqrt(2.0L) + 1.0L;
+  return root * root;
+}
+
+const View kInitial{-0.5L, 0.0L, 100.0L};
+const View kZoomedOut{-0.5L, 0.0L, 12.5L};
+const View kSpiral5{-0.743643887037151L, -0.131825904205330L, 1e5L};
+const View kSpiral8{-0.743643887037151L, -0.131825904205330L, 1e8L};
+const View kSpiral12{-0.743643887037151L, -0.131825904205330L, 4e12L};
+// Deep on the axis: a chaotic real point, every row within 1e-30 of it.
+const View kDeepOnAxis{-1.8L, 3.0L / 1e40L, 1e40L};
+// Near -2 just off the axis: the real part repeats alone (0, -2, 2, 2, ...)
+// while the imaginary part grows fourfold a step.
+const View kTipOffAxis{-2.0L, 5e-32L, 1e31L};
+
+// Pixel (x, y) of a view, as the renderer maps it.
+long double PixelRe(const View& v, int x) {
+  return (long double)x / v.pixelScale + v.centerRe;
+}
+long double PixelIm(const View& v, int y) {
+  return (long double)y / v.pixelScale + v.centerIm;
+}
+
+// Follows the x87 orbit of c and the double orbit of c rounded to doubles,
+// each written out here, with the bound from BoundStep; says where the bound
+// falls short of their distance or proves a test the x87 orbit does not
+// pass (or fail) as proven. Empty when it never does. `steps` counts the
+// steps compared, `proven` those whose test was proven.
+QString FollowBound(long double cr, long double ci, int limit, long long& steps,
+                    long long& proven) {
+  const double dr = double(cr), di = double(ci);
+  // |c_x87 - c_double|, exact in extended, rounded up.
+  const double dc = double(std::fabs(cr - dr) + std::fabs(ci - di)) * (1 + 0x1p-50);
+  const double k = CertifiedPointTerm(dc, dr, di);
+  const long double b = Threshold();
+  long double ar = 0, ai = 0;
+  double zr = 0, zi = 0, e = 0;
+  for (int n = 1; n <= limit; ++n) {
+    e = BoundStep(zr, zi, e, k);
+    const double tr = (zr * zr + dr) - zi * zi, ti = (zr * zi + zr * zi) + di;
+    zr = tr, zi = ti;
+    const long double xr = ((ar * ar) + cr) - (ai * ai), xi = ((ar * 2) * ai) + ci;
+    ar = xr, ai = xi;
+    if (!std::isfinite(zr) || !std::isfinite(zi) || !std::isfinite(e) || !std::isfinite(ar) ||
+        !std::isfinite(ai))
+      return {};
+    ++steps;
+    const long double apart = std::hypot(ar - zr, ai - zi);
+    if (!(apart <= e))
+      return QString("c = %1 %2i, step %3: the orbits lie %4 apart, the bound says %5")
+          .arg(double(cr), 0, 'g', 17)
+          .arg(double(ci), 0, 'g', 17)
+          .arg(n)
+          .arg(double(apart), 0, 'g', 6)
+          .arg(e, 0, 'g', 6);
+    const bool passes = (xr * xr) + (xi * xi) < b;
+    const Proof proof = ProveTest(zr, zi, e, b);
+    if ((proof == Proof::Inside && !passes) || (proof == Proof::Outside && passes))
+      return QString("c = %1 %2i, step %3: proven %4, the x87 test says %5")
+          .arg(double(cr), 0, 'g', 17)
+          .arg(double(ci), 0, 'g', 17)
+          .arg(n)
+          .arg(proof == Proof::Inside ? "passed" : "failed")
+          .arg(passes ? "passed" : "failed");
+    if (proof != Proof::Unknown) ++proven;
+    if (!passes) return {};
+  }
+  return {};
+}
+
+// The counts of a w by h picture of a view, column by column, rows from the
+// bottom, each column in one call (more rows than the certified kernel
+// takes at once).
+std::vector<int> PictureCounts(const View& v, int w, int h, int limit, Kernel kernel,
+                               const std::atomic<bool>* stop = nullptr) {
+  std::vector<int> counts(std::size_t(w) * std::size_t(h), -7);
+  std::vector<Extended> cIm(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    cIm[std::size_t(y)] = ViewIm(v, y - h / 2);
+  for (int x = 0; x < w; ++x)
+    ColumnCounts(ViewRe(v, x - w / 2), cIm.data(), h, limit, EscapeThreshold(), stop,
+                 counts.data() + std::size_t(x) * std::size_t(h), kernel);
+  return counts;
+}
+
+QString FirstDifference(const std::vector<int>& got, const std::vector<int>& want, int h) {
+  for (std::size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i])
+      return QString("column %1 row %2: %3 instead of %4")
+          .arg(i / std::size_t(h))
+          .arg(i % std::size_t(h))
+          .arg(got[i])
+          .arg(want[i]);
+  return {};
+}
+
+}  // namespace
+
+class TestCertified : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { UseCertifiedTarget(0); }
+
+  // Pixels of the views, chosen by a seeded generator, and points picked for
+  // what they test: the bound lies above the orbits' distance at every step,
+  // and what it proves of a test is what the x87 test gives.
+  void boundHoldsAlongOrbits_data() {
+    QTest::addColumn<QList<Extended>>("points");  // re, im, re, im, ...
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("sampled");  // pixels of a view: most tests proven
+    const auto sample = [](const char* name, const View& v, int limit) {
+      std::mt19937 pick(20261225);
+      std::uniform_int_distribution<int> column(-200, 199), row(-160, 159);
+      QList<Extended> points;
+      for (int i = 0; i < 200; ++i) {
+        const int x = column(pick), y = row(pick);
+        points << PixelRe(v, x) << PixelIm(v, y);
+      }
+      QTest::newRow(name) << points << limit << true;
+    };
+    sample("initial", kInitial, 250);
+    sample("zoomed out", kZoomedOut, 250);
+    sample("spiral 1e5", kSpiral5, 3000);
+    sample("spiral 1e8", kSpiral8, 3000);
+    sample("spiral 4e12", kSpiral12, 20000);
+    sample("deep on the axis", kDeepOnAxis, 5000);
+    sample("tip off the axis", kTipOffAxis, 5000);
+    // Lands on the threshold itself at its first step, and just beside it.
+    QTest::newRow("at the threshold")
+        << QList<Extended>{0.75L,     0x9.2dd5c65fd6480bep-2L, 0.75L, 0x9.2dd5c65fd6480bp-2L,
+                           -0.21875L, 0x9.d96d83a0f82ed8ap-3L}
+        << 250 << false;
+    // On the boundary: the spiral's centre, the cusp, the tip, a period-3 edge.
+    QTest::newRow("near the boundary") << QList<Extended>{-0.743643887037151L,
+                                                          -0.131825904205330L,
+                                                          0.25L,
+                                                          1e-9L,
+                                                          -2.0L,
+                                                          1e-12L,
+                                                          -0.1L,
+                                                          0.651L,
+                                                          -0.75L,
+                                                          0.0001L}
+                                       << 100000 << false;
+    // Far from 0: the orbits' squares and the c terms at their largest.
+    QTest::newRow("large c") << QList<Extended>{2.0L,   1.5L, -1.9999L, 0.0001L,  1e10L,
+                                                -1e10L, 0.0L, 2.4142L,  -2.4142L, -0.0L}
+                             << 1000 << false;
+    // Extended numbers half a double's last place from the double they round
+    // to, as far as rounding to nearest goes, in both parts and either sign.
+    QList<Extended> worst;
+    for (const double re : {0.3, -0.7436438870371, 1.0 + 0x1p-52, -1.25}) {
+      const double im = re / 3 + 0.1;
+      const Extended halfRe = (Extended(std::nextafter(re, 2.0)) - re) * 0.4999L;
+      const Extended halfIm = (Extended(std::nextafter(im, 2.0)) - im) * 0.4999L;
+      worst << re + halfRe << im - halfIm << re - halfRe << im + halfIm;
+    }
+    QTest::newRow("worst rounding to double") << worst << 3000 << false;
+  }
+  void boundHoldsAlongOrbits() {
+    QFETCH(QList<Extended>, points);
+    QFETCH(int, limit);
+    QFETCH(bool, sampled);
+    long long steps = 0, proven = 0;
+    for (int i = 0; i + 1 < points.size(); i += 2) {
+      const QString why = FollowBound(points[i], points[i + 1], limit, steps, proven);
+      QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    QVERIFY(steps > 0);
+    // The bound is no mere infinity: it proves most tests.
+    if (sampled)
+      QVERIFY2(proven * 2 > steps,
+               qPrintable(QString("%1 of %2 steps proven").arg(proven).arg(steps)));
+  }
+
+  // One step from x87 iterates at the bound's distance from the double one,
+  // in every direction, the one along the iterate (where the step's growth
+  // 2 d (a - d) is largest) first: the bound after the step lies above the
+  // distance after it. This is where each of its terms is needed.
+  void stepBoundAtItsWorst_data() {
+    QTest::addColumn<double>("zr");
+    QTest::addColumn<double>("zi");
+    QTest::addColumn<double>("e");
+    QTest::addColumn<Extended>("cr");
+    QTest::addColumn<Extended>("ci");
+    std::mt19937 pick(7);
+    std::uniform_real_distribution<double> part(-1.6, 1.6);
+    for (const double e : {0.0, 1e-19, 1e-12, 1e-4, 0.05, 0.3}) {
+      for (int i = 0; i < 6; ++i) {
+        const double zr = part(pick), zi = part(pick);
+        const Extended cr = part(pick) + Extended(part(pick)) * 0x1p-60L;
+        const Extended ci = part(pick) - Extended(part(pick)) * 0x1p-60L;
+        QTest::addRow("e %g, %d", e, i) << zr << zi << e << cr << ci;
+      }
+    }
+    QTest::newRow("at zero") << 0.0 << 0.0 << 0.0 << Extended(0.3L + 0x1p-56L)
+                             << Extended(-0.2L - 0x1p-57L);
+    QTest::newRow("on the radius") << 1.7 << -1.7 << 0.01 << Extended(-0.5L) << Extended(0.25L);
+    QTest::newRow("below the normal range")
+        << 0x1p-1030 << -0x1p-1040 << 0x1p-1060 << Extended(0x1p-1050L) << Extended(-0x1p-1070L);
+  }
+  void stepBoundAtItsWorst() {
+    QFETCH(double, zr);
+    QFETCH(double, zi);
+    QFETCH(double, e);
+    QFETCH(Extended, cr);
+    QFETCH(Extended, ci);
+    const double dr = double(cr), di = double(ci);
+    const double dc = double(std::fabs(cr - dr) + std::fabs(ci - di)) * (1 + 0x1p-50);
+    const double k = CertifiedPointTerm(dc, dr, di);
+    const double tr = (zr * zr + dr) - zi * zi, ti = (zr * zi + zr * zi) + di;
+    const long double modulus = std::hypot((long double)zr, (long double)zi);
+    for (int turn = 0; turn < 64; ++turn) {
+      // Along the iterate, then around it, at e as near as extended numbers
+      // lie; the bound starts from that distance, rounded up.
+      const long double angle =
+          std::atan2((long double)zi, (long double)zr) + turn * (2 * 3.14159265358979323846L / 64);
+      long double ar = zr + e * std::cos(angle), ai = zi + e * std::sin(angle);
+      if (modulus == 0 && turn == 0) ar = zr + e, ai = zi;
+      const long double apart = std::hypot(ar - zr, ai - zi);
+      double start = double(apart);
+      if (start < apart) start = std::nextafter(start, HUGE_VAL);
+      const double after = BoundStep(zr, zi, start, k);
+      const long double xr = ((ar * ar) + cr) - (ai * ai), xi = ((ar * 2) * ai) + ci;
+      const long double distance = std::hypot(xr - tr, xi - ti);
+      QVERIFY2(distance <= after, qPrintable(QString("turn %1: %2 apart, the bound says %3")
+                                                 .arg(turn)
+                                                 .arg(double(distance), 0, 'g', 17)
+                                                 .arg(after, 0, 'g', 17)));
+    }
+  }
+
+  // The kernels against one x87 orbit after another, count for count, on
+  // every vector instruction set the kernel is built for and this processor
+  // runs. Each column is one call of more rows than the kernel takes at once.
+  void kernelsCountAsOneOrbitAfterAnother_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("initial") << kInitial << 250 << 160;
+    QTest::newRow("zoomed out at 12.5") << kZoomedOut << 250 << 160;
+    QTest::newRow("initial, inside at a high limit") << kInitial << 100000 << 8;
+    QTest::newRow("spiral 1e5") << kSpiral5 << 3000 << 120;
+    QTest::newRow("spiral 1e8") << kSpiral8 << 3000 << 60;
+    QTest::newRow("spiral 4e12") << kSpiral12 << 20000 << 24;
+    QTest::newRow("deep on the axis") << kDeepOnAxis << 5000 << 40;
+    QTest::newRow("tip off the axis") << kTipOffAxis << 5000 << 40;
+    QTest::newRow("limit 1") << kInitial << 1 << 40;
+    QTest::newRow("limit 17") << kInitial << 17 << 40;
+  }
+  void kernelsCountAsOneOrbitAfterAnother() {
+    QFETCH(View, view);
+    QFETCH(int, limit);
+    QFETCH(int, columns);
+    constexpr int h = 320;
+    const std::vector<int> single = PictureCounts(view, columns, h, limit, Kernel::Single);
+    for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain}) {
+      const std::vector<int> other = PictureCounts(view, columns, h, limit, kernel);
+      QVERIFY2(other == single, qPrintable(FirstDifference(other, single, h)));
+    }
+    const std::vector<std::int64_t> targets = CertifiedTargets();
+    QVERIFY(!targets.empty());
+    for (const std::int64_t target : targets) {
+      UseCertifiedTarget(target);
+      QCOMPARE(CertifiedTarget(), target);
+      const std::vector<int> certified = PictureCounts(view, columns, h, limit, Kernel::Certified);
+      QVERIFY2(certified == single, qPrintable(QString(CertifiedTargetName(target)) + ": " +
+                                               FirstDifference(certified, single, h)));
+    }
+  }
+
+  // The best instruction set first, the last a fallback without vectors; one
+  // asked for is the one that runs, and 0 brings the best back.
+  void targetsListed() {
+    const std::vector<std::int64_t> targets = CertifiedTargets();
+    QVERIFY(targets.size() >= 2);
+    QCOMPARE(CertifiedTarget(), targets.front());
+    QCOMPARE(QString(CertifiedTargetName(targets.back())), QString("SCALAR"));
+    UseCertifiedTarget(targets.back());
+    QCOMPARE(CertifiedTarget(), targets.back());
+    QCOMPARE(CertifiedTargets(), targets);
+    UseCertifiedTarget(0);
+    QCOMPARE(CertifiedTarget(), targets.front());
+    QStringList names;
+    for (const std::int64_t t : targets)
+      names << CertifiedTargetName(t);
+    qInfo("certified kernel built for and run here on: %s", qPrintable(names.join(", ")));
+  }
+
+  // c whose parts double cannot hold: too large, between double's smallest
+  // and the extended format's, below double's normal range; in a column
+  // beside ordinary points, counted as the plain loop counts them.
+  void cBeyondDoubleRange_data() {
+    QTest::addColumn<Extended>("re");
+    QTest::addColumn<Extended>("im");
+    QTest::newRow("real part too large") << Extended(1e400L) << Extended(0.1L);
+    QTest::newRow("imaginary part too large") << Extended(-0.5L) << Extended(-1e400L);
+    QTest::newRow("imaginary part below double's range") << Extended(-0.5L) << Extended(1e-400L);
+    QTest::newRow("real part below double's range") << Extended(1e-400L) << Extended(0.3L);
+    QTest::newRow("imaginary part subnormal in double") << Extended(-1.2L) << Extended(1e-315L);
+    // In double the orbit of -2 repeats from its third step, 2, 2, 2, ...;
+    // in extended the imaginary part grows fourfold a step and leaves.
+    QTest::newRow("tip with a tiny imaginary part") << Extended(-2.0L) << Extended(1e-4000L);
+    QTest::newRow("squares overflow in double") << Extended(1e200L) << Extended(1e200L);
+    QTest::newRow("squares overflow, small real part") << Extended(0.1L) << Extended(1e160L);
+  }
+  void cBeyondDoubleRange() {
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    const Extended cIm[] = {0.2L, im, -0.4L, im, 0.0L, im};
+    constexpr int n = int(std::size(cIm));
+    for (const std::int64_t target : CertifiedTargets()) {
+      UseCertifiedTarget(target);
+      int counts[n];
+      ColumnCounts(re, cIm, n, 20000, EscapeThreshold(), nullptr, counts, Kernel::Certified);
+      for (int i = 0; i < n; ++i)
+        QCOMPARE(counts[i], PlainCount(re, cIm[i], 20000));
+    }
+  }
+
+  // A stop set before the column: the kernel still takes its first steps
+  // and looks at the flag inside the long orbits that follow, which would
+  // otherwise run to their limit; no count is written. c near the cusp 1/4
+  // creeps towards 1/2 and repeats no bound: only the limit ends it.
+  void stopInsideALongOrbit() {
+    const std::atomic<bool> stop{true};
+    const Extended cIm[] = {1e-300L, 0.9L, 2e-300L, -1e-300L, 0.5L};
+    constexpr int n = int(std::size(cIm));
+    for (const std::int64_t target : CertifiedTargets()) {
+      UseCertifiedTarget(target);
+      int counts[n] = {-7, -7, -7, -7, -7};
+      ColumnCounts(0.25L, cIm, n, 1 << 28, EscapeThreshold(), &stop, counts, Kernel::Certified);
+      QCOMPARE(QList<int>(counts, counts + n), QList<int>({-7, -7, -7, -7, -7}));
+    }
+    // Without the stop the cusp's points stay inside past many looks at it.
+    int counts[n];
+    ColumnCounts(0.25L, cIm, n, 1 << 18, EscapeThreshold(), nullptr, counts, Kernel::Certified);
+    for (int i = 0; i < n; ++i)
+      QCOMPARE(counts[i], PlainCount(0.25L, cIm[i], 1 << 18));
+    QCOMPARE(counts[0], 1 << 18);
+  }
+};
+
+KD_CORE_TEST_MAIN(TestCertified)
+#include "test_certified.moc"
