@@ -3,8 +3,8 @@
 // flight, on one core and on every core; and two orbits in flight against
 // one orbit after another. Prints the vector instruction set that ran.
 //   build/bench/bench_kernel [repeats] [TARGET] [CASE]
-// TARGET: AVX3, AVX2, SSE4, EMU128 (the best this processor has if absent
-// or "best"); CASE: the number of one case of the table (1-5) alone.
+// TARGET: AVX3, AVX2, SSE4, SSSE3, SCALAR (EMU128 with clang), or "best"
+// (also when absent); CASE: the number of one case of the table (1-5) alone.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -301,7 +301,10 @@ class TestCertified : public QObject {
     const std::vector<std::int64_t> targets = CertifiedTargets();
     QVERIFY(targets.size() >= 2);
     QCOMPARE(CertifiedTarget(), targets.front());
-    QCOMPARE(QString(CertifiedTargetName(targets.back())), QString("SCALAR"));
+    // GCC before 12.3 miscompiles Highway's 128-bit emulation, so its
+    // fallback is the plain scalar one; clang's is the emulation.
+    const QString fallback = CertifiedTargetName(targets.back());
+    QVERIFY2(fallback == "SCALAR" || fallback == "EMU128", qPrintable(fallback));
     UseCertifiedTarget(targets.back());
     QCOMPARE(CertifiedTarget(), targets.back());
     QCOMPARE(CertifiedTargets(), targets);
