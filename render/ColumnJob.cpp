@@ -1,6 +1,100 @@
 #include "ColumnJob.h"
 
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <thread>
+
 namespace kd {
+
+// Threads kept from one job to the next: starting and joining one per core
+// costs about as long as drawing the first view on all of them. There are
+// as many as the jobs alive at once have asked for.
+class WorkerPool {
+ public:
+  static WorkerPool& Instance() {
+    static WorkerPool pool;
+    return pool;
+  }
+
+  void Add(ColumnJob* job, int workers) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    jobs_.push_back({job, workers, 0});
+    std::size_t wanted = 0;
+    for (const Entry& e : jobs_)
+      wanted += std::size_t(e.open + e.active);
+    try {
+      while (threads_.size() < wanted)
+        threads_.emplace_back([this] { Loop(); });
+    } catch (...) {
+      // Fewer threads than asked: the jobs still end, more slowly; with none
+      // at all this one could not.
+      if (threads_.empty()) {
+        jobs_.pop_back();
+        throw;
+      }
+    }
+    lock.unlock();
+    wake_.notify_all();
+  }
+
+  // After the job's stop is set: returns once no thread is in it.
+  void Remove(ColumnJob* job) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto at = jobs_.begin();
+    while (at != jobs_.end() && at->job != job)
+      ++at;
+    if (at == jobs_.end()) return;
+    at->open = 0;
+    left_.wait(lock, [&] { return at->active == 0; });
+    jobs_.erase(at);
+  }
+
+ private:
+  struct Entry {
+    ColumnJob* job;
+    int open, active;
+  };
+
+  WorkerPool() = default;
+  ~WorkerPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+      for (Entry& e : jobs_)
+        e.job->stop_.store(true);
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_)
+      t.join();
+  }
+
+  void Loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      auto at = jobs_.end();
+      wake_.wait(lock, [&] {
+        at = jobs_.begin();
+        while (at != jobs_.end() && at->open == 0)
+          ++at;
+        return quit_ || at != jobs_.end();
+      });
+      if (quit_) return;
+      --at->open;
+      ++at->active;
+      lock.unlock();
+      at->job->Work();
+      lock.lock();
+      if (--at->active == 0) left_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, left_;
+  std::list<Entry> jobs_;  // a list: each worker keeps its entry across the unlock
+  std::vector<std::thread> threads_;
+  bool quit_ = false;
+};
 
 namespace {
 std::atomic<int> workers{int(std::max(1u, std::thread::hardware_concurrency()))};
@@ -29,13 +123,8 @@ ColumnJob::ColumnJob(int columns, int length, int pieces, Compute compute, int w
     ready_[std::size_t(i)].store(false, std::memory_order_relaxed);
     piecesLeft_[std::size_t(i)].store(pieces_, std::memory_order_relaxed);
   }
-  try {
-    for (int i = 0; i < n; ++i)
-      threads_.emplace_back([this] { Work(); });
-  } catch (...) {
-    Stop();
-    throw;
-  }
+  if (n > 0) WorkerPool::Instance().Add(this, n);
+  workers_ = n;
 }
 
 ColumnJob::~ColumnJob() {
@@ -44,8 +133,7 @@ ColumnJob::~ColumnJob() {
 
 void ColumnJob::Stop() {
   stop_.store(true);
-  for (std::thread& t : threads_)
-    if (t.joinable()) t.join();
+  if (workers_ > 0) WorkerPool::Instance().Remove(this);
 }
 
 void ColumnJob::Work() {
@@ -62,7 +150,7 @@ void ColumnJob::Work() {
 }
 
 const Colour* ColumnJob::Get(int column) {
-  if (threads_.empty()) {
+  if (workers_ == 0) {
     for (int piece = 0; piece < pieces_; ++piece)
       compute_(column, piece, buffer_.data(), stop_);
     return buffer_.data();

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "Colours.h"
@@ -18,8 +17,8 @@ void SetDrawingWorkers(int workers);
 // The columns of one picture, computed ahead of the thread that shows them by
 // worker threads. Each column is made of pieces, and the workers take the
 // pieces in order, column after column, so a slow column is shared by all of
-// them. Destroying the job stops its workers and waits for them: none outlives
-// the drawing that made it.
+// them. The threads are kept between jobs. Destroying the job stops its
+// workers and waits until none is still in it.
 class ColumnJob {
  public:
   // Fills its part of out[0 .. length - 1] for one piece of a column; should
@@ -39,6 +38,7 @@ class ColumnJob {
   const Colour* Get(int column);
 
  private:
+  friend class WorkerPool;
   void Stop();
   void Work();
 
@@ -50,7 +50,7 @@ class ColumnJob {
   std::unique_ptr<std::atomic<int>[]> piecesLeft_;
   std::atomic<long long> next_{0};
   std::atomic<bool> stop_{false};
-  std::vector<std::thread> threads_;
+  int workers_ = 0;
 };
 
 }  // namespace kd
