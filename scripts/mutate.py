@@ -134,6 +134,11 @@ MUTATIONS = [
     ("open-julia-key-twice", "files/SavedPicture.cpp", "{kPicture, kCentre, kScale, kLimit, kOrder, kC}", "{kPicture, kCentre, kScale, kLimit, kOrder}", ""),
     ("open-limit-seven", "files/SavedPicture.cpp", "if (!limit || *limit < 8)\n    return fail", "if (!limit || *limit < 7)\n    return fail", ""),
     # HiDPI: device pixels drawn, saved, read back.
+    # Panning by keys.
+    ("pan-rows-upwards", "render/View.h", "return {ViewRe(v, dx), ViewIm(v, dy), v.pixelScale};", "return {ViewRe(v, dx), ViewIm(v, -dy), v.pixelScale};", ""),
+    ("pan-not-a-step", "explorer/Explorer.cpp", "  RefuseUnfit(view);\n  Go(view, total_);", "  RefuseUnfit(view);\n  Store(view, total_);", ""),
+    ("pan-unfit-taken", "explorer/Explorer.cpp", "  RefuseUnfit(view);\n  Go(view, total_);", "  Go(view, total_);", ""),
+    ("pan-half-picture", "windows/MainUnit.cpp", "dx = quartersX * (Image->width() / 4)", "dx = quartersX * (Image->width() / 2)", ""),
     ("hidpi-logical-scale", "windows/MainUnit.cpp", "view.pixelScale * Extended(r)};", "view.pixelScale * Extended(r > 0 ? 1 : 0)};", ""),
     ("hidpi-saved-logical-scale", "windows/MainUnit.cpp", "device.view.pixelScale = ShownPicture.view.pixelScale * Extended(ShownRatio);", "device.view.pixelScale = ShownPicture.view.pixelScale;", ""),
     ("hidpi-device-size", "windows/PictureDrawing.cpp", "const QSize device = DeviceSize(d.target, d.target->size());", "const QSize device = d.target->size();", ""),
@@ -171,7 +176,7 @@ MUTATIONS = [
     ("pair-repeat-ignored", "render/Orbits.cpp", "if (run.repeated[k] || o.passes > limit) {", "if (o.passes > limit) {", "equivalent: a repeat only saves time; the orbit then runs to its limit inside"),
     ("pair-axis-in-the-pair", "render/Orbits.cpp", "      if (cIm[i] == 0) {\n        counts[i]", "      if (false) {\n        counts[i]", "equivalent: on the axis z_im stays a zero, and the 2D step gives the 1D one's values"),
     # The certified kernel: the bound's terms, what it proves, the counts and the stop.
-    ("cert-no-square", "render/CertifiedBound-inl.h", "return MulAdd(e * e, grow, MulAdd(e, growth, q));", "return MulAdd(e, growth, q);", ""),
+    ("cert-no-square", "render/CertifiedBound-inl.h", "return MulAdd(e * e, grow, MulAdd(e, growth, q));", "return MulAdd(e * e, grow - grow, MulAdd(e, growth, q));", ""),
     ("cert-growth-once", "render/CertifiedOrbits.h", "kMagScale = 2 * (1 + 0x1p-43);", "kMagScale = 1.5 * (1 + 0x1p-43);", ""),
     ("cert-no-double-rounding", "render/CertifiedOrbits.h", "kSquareTerm = 5 * (kX87Unit + kDoubleUnit)", "kSquareTerm = 5 * kX87Unit", ""),
     ("cert-square-term-small", "render/CertifiedOrbits.h", "kSquareTerm = 5 * (kX87Unit + kDoubleUnit)", "kSquareTerm = 2 * (kX87Unit + kDoubleUnit)", ""),

@@ -221,6 +221,16 @@ class TestCertified : public QObject {
     }
     QTest::newRow("at zero") << 0.0 << 0.0 << 0.0 << Extended(0.3L + 0x1p-56L)
                              << Extended(-0.2L - 0x1p-57L);
+    // Found by a search of 2e7 points: each rounding of the double step near
+    // its half unit, 2.73 units of |z|^2 in all.
+    QTest::newRow("the square's roundings at their worst")
+        << 0x1.6bef95141d38ap+0 << 0x1.ca1dfe17c90cp-6 << 0.0 << Extended(0x1.2a5f0ffa46c5p-4)
+        << Extended(-0x1.d58c051205a8p-4);
+    // A small z beside a large c: c's part rounded twice, in the sum and
+    // again in the difference.
+    QTest::newRow("c's roundings at their worst")
+        << 0x1.ca49bbdfccbcap-8 << 0x1.de7d411cc437dp-20 << 0.0 << Extended(0x1.00638239cd15p+0)
+        << Extended(0x1.1643e220fe506p-11);
     QTest::newRow("on the radius") << 1.7 << -1.7 << 0.01 << Extended(-0.5L) << Extended(0.25L);
     QTest::newRow("below the normal range")
         << 0x1p-1030 << -0x1p-1040 << 0x1p-1060 << Extended(0x1p-1050L) << Extended(-0x1p-1070L);
