@@ -66,6 +66,12 @@ void Explorer::ZoomAbout(int X, int Y, int w, int h, int factor, bool in) {
   Go(view, total);
 }
 
+void Explorer::Pan(int dx, int dy) {
+  const View view = Panned(view_, dx, dy);
+  RefuseUnfit(view);
+  Go(view, total_);
+}
+
 void Explorer::Reset() {
   Go(View{}, 1.0L);
 }

@@ -42,6 +42,9 @@ class Explorer : public QObject {
   void ZoomIn(int X, int Y, int w, int h, int factor);
   void ZoomOut(int factor);
   void ZoomAbout(int X, int Y, int w, int h, int factor, bool in);
+  // Moved by dx columns and dy rows, the total kept; a centre beyond
+  // extended is refused.
+  void Pan(int dx, int dy);
   // The initial view and a total of 1.
   void Reset();
   // The centre a text names, with its scale and the total that scale

@@ -57,6 +57,11 @@ inline View ZoomedIn(const View& v, int X, int Y, int w, int h, int factor) {
 inline View ZoomedOut(const View& v, int factor) {
   return {v.centerRe, v.centerIm, v.pixelScale / Extended(factor)};
 }
+// Moved by dx columns and dy rows at the same scale: centred on the c of
+// that pixel, as the renderer computes it.
+inline View Panned(const View& v, int dx, int dy) {
+  return {ViewRe(v, dx), ViewIm(v, dy), v.pixelScale};
+}
 // Zooming in (or out) by factor about pixel (X, Y) of a w by h picture: the c
 // of that pixel stays under it. The new centre is that c less the pixel's
 // distance from the middle at the new scale.

@@ -105,6 +105,10 @@ class TestHistory : public QObject {
       radio[w[1].toInt() - 1]->setChecked(true);
     } else if (verb == "drop") {
       Drop(Path("saved.png"));
+    } else if (verb == "pan") {
+      const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+      const QStringList ways{"left", "right", "up", "down"};
+      Keys(f, keys[ways.indexOf(w[1])], Qt::ControlModifier);
     } else if (verb == "forward") {
       Keys(f, Qt::Key_Right, Qt::AltModifier);
     } else if (verb == "back-button") {
@@ -178,6 +182,14 @@ class TestHistory : public QObject {
         << 5;
     QTest::newRow("copy and paste come back to the view")
         << QStringList{"factor 3", "in 310 70", "in 20 300", "copy", "N", "paste"} << 2 << 4;
+    QTest::newRow("a pan is a step")
+        << QStringList{"pan right", "in 300 80", "back", "back", "forward"} << 0 << 5;
+    QTest::newRow("panning back and forth is two steps")
+        << QStringList{"pan up", "pan down", "back"} << 0 << 3;
+    QTest::newRow("a pan during a drawing")
+        << QStringList{"pan left", "in 300 80", "pan left", "N", "pan left", "in 300 80 | pan left",
+                       "back"}
+        << 1 << 7;
     QTest::newRow("N three times is one step")
         << QStringList{"in 300 80", "N", "N", "N", "back"} << 0 << 5;
     // During a drawing: stopped, then on from the view being drawn.

@@ -125,8 +125,8 @@ class TestZoom : public QObject {
       if (i == 5 || i == 32 || i == 33) seen << f->ZoomLbl->text();
     }
     // The smallest total the 6-byte real holds is 2^-128: below it, refused.
-    QCOMPARE(seen, QStringList({"9.5367431640625E-7x", "2.93873587705572E-39x",
-                                "2.93873587705572E-39x"}));
+    QCOMPARE(seen, QStringList(
+                       {"9.5367431640625E-7x", "2.93873587705572E-39x", "2.93873587705572E-39x"}));
     QCOMPARE(boxes, QStringList({"Kiviosa dodidu|Floating point underflow."}));
   }
 
@@ -428,6 +428,59 @@ class TestZoom : public QObject {
     QCOMPARE(Hex(State().PixelScale()), Hex(scale));
     QCOMPARE(Hex(State().TotalZoom()), Hex(total));
     QCOMPARE(f->ZoomLbl->text(), U16(NumberText(State().TotalZoom(), u'.')) + "x");
+  }
+
+  // Ctrl and an arrow key move the view by a quarter of the picture, 100
+  // columns or 80 rows, the scale and total kept: the new centre is the c of
+  // that pixel. The values from exact rational arithmetic, each operation
+  // rounded to 64 bits.
+  void ctrlArrowsPanByAQuarter() {
+    ZoomTab();
+    SetFactor(3);
+    ZoomIn(271, 113);
+    QCOMPARE(Hex(State().CenterRe()), Hex(0xd70a3d70a3d70a3cp-66L));
+    QCOMPARE(Hex(State().CenterIm()), Hex(-0xf0a3d70a3d70a3d7p-65L));
+    const int before = f->Image->PictureChanges();
+    f->setFocus();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up,
+                              Qt::Key_Up, Qt::Key_Up})
+      QTest::keyClick(f, key, Qt::ControlModifier);
+    QCOMPARE(f->Image->PictureChanges(), before + 7);
+    QCOMPARE(Hex(State().CenterRe()), Hex(-0xfc962fc962fc9638p-67L));
+    QCOMPARE(Hex(State().CenterIm()), Hex(-0x806d3a06d3a06d3ap-63L));
+    QCOMPARE(Hex(State().PixelScale()), Hex(300.0L));
+    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("3x"));
+    QCOMPARE(f->Image->Picture(),
+             ReferenceMandelbrot(State().CurrentView(), 8, ChannelOrder::RedGreenBlue));
+  }
+
+  // In the limit field Ctrl+Left and Ctrl+Right move its cursor by a word.
+  void ctrlArrowsInTheLimitField() {
+    f->EditBox->InnerEdit->setText("250");
+    f->EditBox->InnerEdit->setFocus();
+    const View view = State().CurrentView();
+    const int before = f->Image->PictureChanges();
+    QTest::keyClick(f->EditBox->InnerEdit, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(f->EditBox->InnerEdit->cursorPosition(), 0);
+    QTest::keyClick(f->EditBox->InnerEdit, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(f->EditBox->InnerEdit->cursorPosition(), 3);
+    QCOMPARE(State().CurrentView(), view);
+    QCOMPARE(f->Image->PictureChanges(), before);
+  }
+
+  // Where the new centre leaves extended the move is refused and nothing
+  // changes.
+  void panBeyondExtendedRefused() {
+    QStringList boxes;
+    Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
+    State().Store({0.0L, 0.0L, 1e-4931L});  // 100 columns are 1e4933, beyond its range
+    const View view = State().CurrentView();
+    const int before = f->Image->PictureChanges();
+    f->setFocus();
+    QTest::keyClick(f, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(boxes, QStringList({"Kiviosa dodidu|Floating point overflow."}));
+    QCOMPARE(State().CurrentView(), view);
+    QCOMPARE(f->Image->PictureChanges(), before);
   }
 
   void commaSeparator() {

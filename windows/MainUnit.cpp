@@ -205,6 +205,22 @@ TMainForm::TMainForm() {
        "StopAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Period)},
        &TMainForm::StopActionExecute},
+      {PanLeftAction,
+       "PanLeftAction",
+       {QKeySequence(Qt::CTRL | Qt::Key_Left)},
+       &TMainForm::PanLeftActionExecute},
+      {PanRightAction,
+       "PanRightAction",
+       {QKeySequence(Qt::CTRL | Qt::Key_Right)},
+       &TMainForm::PanRightActionExecute},
+      {PanUpAction,
+       "PanUpAction",
+       {QKeySequence(Qt::CTRL | Qt::Key_Up)},
+       &TMainForm::PanUpActionExecute},
+      {PanDownAction,
+       "PanDownAction",
+       {QKeySequence(Qt::CTRL | Qt::Key_Down)},
+       &TMainForm::PanDownActionExecute},
   };
   for (const Command& c : commands) {
     c.action = new QAction(this);
@@ -438,6 +454,27 @@ bool TMainForm::GoTo(const ViewStep* step) {
 
 void TMainForm::StopActionExecute(TObject*) {
   if (stopDrawing_) *stopDrawing_ = true;
+}
+
+// A quarter of the picture that way; during a drawing, from the view being drawn.
+void TMainForm::Pan(int quartersX, int quartersY) {
+  Command([this, dx = quartersX * (Image->width() / 4), dy = quartersY * (Image->height() / 4)] {
+    State.Pan(dx, dy);
+    DrawBtnClick(nullptr);
+    return true;
+  });
+}
+void TMainForm::PanLeftActionExecute(TObject*) {
+  Pan(-1, 0);
+}
+void TMainForm::PanRightActionExecute(TObject*) {
+  Pan(1, 0);
+}
+void TMainForm::PanUpActionExecute(TObject*) {
+  Pan(0, -1);
+}
+void TMainForm::PanDownActionExecute(TObject*) {
+  Pan(0, 1);
 }
 
 void TMainForm::BoxMouseWheel(TObject*, TShiftState, int WheelDelta, int X, int Y) {

@@ -72,6 +72,10 @@ class TMainForm : public TForm {
   QAction* BackAction;       // Alt+Left, the mouse's back button
   QAction* ForwardAction;    // Alt+Right, the mouse's forward button
   QAction* StopAction;       // Ctrl+. (Ctrl and the full stop), during a drawing
+  QAction* PanLeftAction;    // Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down: a quarter
+  QAction* PanRightAction;   // of the picture that way
+  QAction* PanUpAction;
+  QAction* PanDownAction;
 
   void ExitBtnClick(TObject* Sender);
   void DrawBtnClick(TObject* Sender);
@@ -102,6 +106,10 @@ class TMainForm : public TForm {
   void ForwardActionExecute(TObject* Sender);
   // Ends the running drawing at once; the picture on screen stays, and its view.
   void StopActionExecute(TObject* Sender);
+  void PanLeftActionExecute(TObject* Sender);
+  void PanRightActionExecute(TObject* Sender);
+  void PanUpActionExecute(TObject* Sender);
+  void PanDownActionExecute(TObject* Sender);
   // One notch of the mouse wheel at (X, Y) of the picture while a drawing
   // has disabled it (the panel below it gets the wheel then).
   void WheelDuringDrawing(int WheelDelta, int X, int Y);
@@ -142,6 +150,7 @@ class TMainForm : public TForm {
   // Back or forward to step (none at either end): its settings, and its
   // picture unless it is the one on screen. Whether it drew.
   bool GoTo(const ViewStep* step);
+  void Pan(int quartersX, int quartersY);
   std::deque<std::function<bool()>> afterDrawing_;
   bool runningCommands_ = false;
   bool precisionTold_ = false;
