@@ -231,6 +231,10 @@ class TestCertified : public QObject {
     QTest::newRow("c's roundings at their worst")
         << 0x1.ca49bbdfccbcap-8 << 0x1.de7d411cc437dp-20 << 0.0 << Extended(0x1.00638239cd15p+0)
         << Extended(0x1.1643e220fe506p-11);
+    // c nearly half a double's unit from the nearest double in both parts.
+    QTest::newRow("c far from double")
+        << -0x1.815ba175006d1p-8 << 0x1.84cfe40d2164p-12 << 0.0
+        << Extended(-0xc.7349a5c688002ffp-14L) << Extended(0x8.0008edbda30d3d7p-3L);
     QTest::newRow("on the radius") << 1.7 << -1.7 << 0.01 << Extended(-0.5L) << Extended(0.25L);
     QTest::newRow("below the normal range")
         << 0x1p-1030 << -0x1p-1040 << 0x1p-1060 << Extended(0x1p-1050L) << Extended(-0x1p-1070L);
