@@ -199,6 +199,20 @@ class TestCertified : public QObject {
                qPrintable(QString("%1 of %2 steps proven").arg(proven).arg(steps)));
   }
 
+  // An iterate whose x87 test fails is never proved inside: the first double
+  // whose square in extended reaches the threshold, on both axes and either
+  // side, is inside no radius the bound uses.
+  void noIterateOutsideProvedInside() {
+    const Extended b = EscapeThreshold();
+    double d = double(std::sqrt(b));
+    while (Extended(d) * Extended(d) >= b)
+      d = std::nextafter(d, 0.0);
+    while (Extended(d) * Extended(d) < b)
+      d = std::nextafter(d, HUGE_VAL);
+    for (const auto& [zr, zi] : {std::pair{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}})
+      QVERIFY(ProveTest(zr, zi, 0.0, b) != Proof::Inside);
+  }
+
   // One step from x87 iterates at the bound's distance from the double one,
   // in every direction, the one along the iterate (where the step's growth
   // 2 d (a - d) is largest) first: the bound after the step lies above the
@@ -371,6 +385,12 @@ class TestCertified : public QObject {
     constexpr int n = int(std::size(cIm));
     for (const std::int64_t target : CertifiedTargets()) {
       UseCertifiedTarget(target);
+      // Points on the axis alone go to the x87 kernel, which stops as well.
+      const Extended axis[] = {0.0L, -0.0L};
+      int axisCounts[2] = {-7, -7};
+      ColumnCounts(0.25L, axis, 2, 1 << 28, EscapeThreshold(), &stop, axisCounts,
+                   Kernel::Certified);
+      QCOMPARE(QList<int>(axisCounts, axisCounts + 2), QList<int>({-7, -7}));
       int counts[n] = {-7, -7, -7, -7, -7};
       ColumnCounts(0.25L, cIm, n, 1 << 28, EscapeThreshold(), &stop, counts, Kernel::Certified);
       QCOMPARE(QList<int>(counts, counts + n), QList<int>({-7, -7, -7, -7, -7}));
