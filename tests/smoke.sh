@@ -54,6 +54,7 @@ done
 [ "$colour" = "#0000FF" ] || fail "first picture did not appear (centre pixel $colour)"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 537 ] && [ "$HEIGHT" = 379 ] || fail "window is ${WIDTH}x$HEIGHT, not 537x379"
+size="${WIDTH}x$HEIGHT"
 
 # Enter draws again and never ends the program, wherever the first drawing
 # left the focus.
@@ -102,9 +103,42 @@ printf 'left over' | xclip -selection clipboard
 xdotool key ctrl+c
 expect_view "after the file dialog"
 
+# F11: the view on the whole screen. A drag 100 pixels left moves the centre
+# one unit right, a notch of the wheel there zooms in by 2 about the pointer,
+# and F11 brings the main window back with the view reached.
+xdotool windowfocus --sync "$window" key F11
+full=""
+for _ in $(seq 100); do
+  full=$(xdotool search --onlyvisible --name '^Kiviosa dodidu 3\.5$' 2>/dev/null | grep -vx "$window" | head -n1) &&
+    [ -n "$full" ] && break
+  sleep 0.1
+done
+[ -n "$full" ] || fail "F11 showed no full-screen picture"
+eval "$(xdotool getwindowgeometry --shell "$full")"
+[ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "the full-screen picture is ${WIDTH}x$HEIGHT"
+sleep 1
+xdotool mousemove 512 384 mousedown 1 mousemove 480 384 mousemove 412 384 mouseup 1
+sleep 1
+xdotool click 4
+sleep 1
+kill -0 $app 2>/dev/null || fail "the full-screen picture ended the program"
+xdotool key F11
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kiviosa dodidu 3\.5$' 2>/dev/null | grep -qx "$full" || break; sleep 0.1; done
+sleep 1
+printf 'left over' | xclip -selection clipboard
+xdotool windowfocus --sync "$window" key ctrl+c
+got=""
+for _ in $(seq 50); do
+  got=$(clipboard)
+  [ "$got" = "--centre 0,0 --scale 200 --limit 250 --order 1" ] && break
+  sleep 0.1
+done
+[ "$got" = "--centre 0,0 --scale 200 --limit 250 --order 1" ] ||
+  fail "after the full-screen picture the main window's view is '$got'"
+
 xdotool windowfocus --sync "$window" key Escape
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "Esc did not end the program"
 wait $app && rc=0 || rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc"
-echo "smoke${wm:+ $wm}: window ${WIDTH}x$HEIGHT, first picture drawn, Enter kept it, the keyboard came back after a box and a file dialog, Esc ended it with exit code 0"
+echo "smoke${wm:+ $wm}: window $size, first picture drawn, Enter kept it, the keyboard came back after a box and a file dialog, F11 showed the whole screen, a drag and the wheel moved the view, F11 came back to it, Esc ended it with exit code 0"

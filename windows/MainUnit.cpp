@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <cmath>
@@ -68,7 +69,7 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   // The controls that could change these stay disabled until the drawing ends.
   const View& view = f.State.CurrentView();
   settings.view = view;
-  settings.limit = IterationLimit(ToU16(f.EditBox->InnerEdit->text()));
+  settings.limit = f.SelectedLimit();
   settings.order = SelectedChannelOrder(f);
   settings.width = w;
   settings.height = h;
@@ -221,6 +222,10 @@ TMainForm::TMainForm() {
        "PanDownAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Down)},
        &TMainForm::PanDownActionExecute},
+      {FullScreenAction,
+       "FullScreenAction",
+       {QKeySequence(Qt::Key_F11)},
+       &TMainForm::FullScreenActionExecute},
   };
   for (const Command& c : commands) {
     c.action = new QAction(this);
@@ -343,20 +348,24 @@ void TMainForm::ShowStepSettings(const ViewStep* step) {
   if (step->order) OrderButton(*this, *step->order)->setChecked(true);
 }
 
+void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const PictureSettings& shown,
+                           qreal ratio, Extended total) {
+  if (picture.isNull()) return;  // nothing drawn yet
+  const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
+                           .arg(QString::fromStdU16String(NumberText(total, u'.')))
+                           .arg(shown.limit);
+  // What the screen shows, at its device pixels, with the scale that goes with them.
+  PictureSettings device = shown;
+  device.view.pixelScale = shown.view.pixelScale * Extended(ratio);
+  device.width = picture.width();
+  device.height = picture.height();
+  SavePictureAs(parent, picture, DescribePicture(device, total, shown.view.pixelScale, ratio),
+                name);
+}
+
 void TMainForm::SaveActionExecute(TObject*) {
   if (stopDrawing_) throw std::runtime_error(StillDrawing());
-  if (Image->Picture().isNull()) return;  // nothing drawn yet
-  const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
-                           .arg(QString::fromStdU16String(NumberText(ShownTotal, u'.')))
-                           .arg(ShownPicture.limit);
-  // What the screen shows, at its device pixels, with the scale that goes with them.
-  PictureSettings device = ShownPicture;
-  device.view.pixelScale = ShownPicture.view.pixelScale * Extended(ShownRatio);
-  device.width = Image->Picture().width();
-  device.height = Image->Picture().height();
-  SavePictureAs(this, Image->Picture(),
-                DescribePicture(device, ShownTotal, ShownPicture.view.pixelScale, ShownRatio),
-                name);
+  SaveMandelbrotPicture(this, Image->Picture(), ShownPicture, ShownRatio, ShownTotal);
 }
 
 void TMainForm::OpenActionExecute(TObject*) {
@@ -413,8 +422,7 @@ void TMainForm::CopyViewActionExecute(TObject*) {
       QString::fromStdString(ViewLine(ShownPicture.view, ShownPicture.limit, ShownPicture.order)));
 }
 
-void TMainForm::PasteViewActionExecute(TObject*) {
-  if (TextFieldHasFocus()) return;
+NamedView ClipboardView() {
   QString text = QGuiApplication::clipboard()->text();
   // Beyond the bound the grammar refuses it anyway: nothing more is copied.
   if (text.size() > qsizetype(kViewTextLimit)) text.truncate(qsizetype(kViewTextLimit) + 1);
@@ -425,11 +433,20 @@ void TMainForm::PasteViewActionExecute(TObject*) {
   const auto named =
       ParseViewText(text.toStdString(), separator > 127 ? '.' : char(separator), &reason);
   if (!named) throw std::runtime_error("Panodaki metin bir görünüm değil: " + reason);
-  Command([this, view = *named] {
-    State.Paste(view);
-    // The text itself: the drawing takes from it what the field would.
-    if (view.limit) EditBox->InnerEdit->setText(QString::fromStdString(*view.limit));
-    if (view.order) OrderButton(*this, *view.order)->setChecked(true);
+  return *named;
+}
+
+void TMainForm::PasteView(const NamedView& view) {
+  State.Paste(view);
+  // The text itself: the drawing takes from it what the field would.
+  if (view.limit) EditBox->InnerEdit->setText(QString::fromStdString(*view.limit));
+  if (view.order) OrderButton(*this, *view.order)->setChecked(true);
+}
+
+void TMainForm::PasteViewActionExecute(TObject*) {
+  if (TextFieldHasFocus()) return;
+  Command([this, view = ClipboardView()] {
+    PasteView(view);
     DrawBtnClick(nullptr);
     return true;
   });
@@ -464,6 +481,40 @@ void TMainForm::Pan(int quartersX, int quartersY) {
     return true;
   });
 }
+int TMainForm::SelectedLimit() const {
+  return IterationLimit(ToU16(EditBox->InnerEdit->text()));
+}
+
+// The view on the whole screen; during a drawing, the view being drawn. Left,
+// the main picture shows the view reached.
+void TMainForm::FullScreenActionExecute(TObject*) {
+  Command([this] {
+    if (FullPicture) return true;
+    auto* full = new TFullPicture(*this);
+    FullPicture = full;
+    connect(full, &TFullPicture::left, this, [this] {
+      // Left from no drawing of its own: deleted once its handler has returned.
+      if (FullPicture) FullPicture->deleteLater();
+      FullPicture = nullptr;
+      activateWindow();
+      QTimer::singleShot(0, this, [this] {
+        Dispatch([this] {
+          if (!(ShownPicture.view == State.CurrentView() && ShownPicture.limit == SelectedLimit() &&
+                ShownPicture.order == SelectedChannelOrder(*this)))
+            DrawBtnClick(nullptr);
+        });
+      });
+    });
+    // Its size at once, not when the desktop gets round to it: the first drawing has it.
+    full->setGeometry(screen()->geometry());
+    full->showFullScreen();
+    full->activateWindow();
+    full->Draw();
+    // The main picture is drawn again once the full picture is left.
+    return true;
+  });
+}
+
 void TMainForm::PanLeftActionExecute(TObject*) {
   Pan(-1, 0);
 }

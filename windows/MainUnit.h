@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "Colours.h"
 #include "Explorer.h"
 #include "Form.h"
+#include "FullPicture.h"
 #include "Gauge.h"
 #include "Image.h"
 #include "PaintBox.h"
@@ -76,6 +78,7 @@ class TMainForm : public TForm {
   QAction* PanRightAction;   // of the picture that way
   QAction* PanUpAction;
   QAction* PanDownAction;
+  QAction* FullScreenAction;  // F11: the view on the whole screen
 
   void ExitBtnClick(TObject* Sender);
   void DrawBtnClick(TObject* Sender);
@@ -110,6 +113,11 @@ class TMainForm : public TForm {
   void PanRightActionExecute(TObject* Sender);
   void PanUpActionExecute(TObject* Sender);
   void PanDownActionExecute(TObject* Sender);
+  void FullScreenActionExecute(TObject* Sender);
+  // The full-screen picture while it is shown, else null.
+  QPointer<TFullPicture> FullPicture;
+  // The limit that the Detay field gives.
+  int SelectedLimit() const;
   // One notch of the mouse wheel at (X, Y) of the picture while a drawing
   // has disabled it (the panel below it gets the wheel then).
   void WheelDuringDrawing(int WheelDelta, int X, int Y);
@@ -138,6 +146,7 @@ class TMainForm : public TForm {
   bool ShownPastPrecision = false;
 
  private:
+  friend class TFullPicture;
   class DrawingScope;
   // Runs command now, or, while a drawing runs, stops it and runs command
   // once it has ended, from the view that was being drawn. The command says
@@ -147,6 +156,8 @@ class TMainForm : public TForm {
   void RunCommandsAfterDrawing();
   // The limit and colour order a step was drawn with, into their controls.
   void ShowStepSettings(const ViewStep* step);
+  // A pasted view, its limit and colour order into their controls.
+  void PasteView(const NamedView& view);
   // Back or forward to step (none at either end): its settings, and its
   // picture unless it is the one on screen. Whether it drew.
   bool GoTo(const ViewStep* step);
@@ -168,6 +179,14 @@ ChannelOrder SelectedChannelOrder(const TMainForm& form);
 
 // The user's decimal separator, as the readouts use it.
 char16_t DecimalSeparator();
+
+// The view the clipboard's text names; throws the error box's text if none.
+NamedView ClipboardView();
+
+// A Mandelbrot picture as shown, drawn with shown (logical pixels) at ratio
+// device pixels per logical one, into a PNG file the user names.
+void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const PictureSettings& shown,
+                           qreal ratio, Extended total);
 
 // The main window made and shown as start-up does (its creation event and the
 // first drawing included) and set as MainForm; the caller owns it.
