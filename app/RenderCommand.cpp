@@ -57,9 +57,9 @@ const char kUsage[] =
     "\n"
     "The window takes Qt's own options, such as -platform NAME or -style NAME.\n"
     "In the window Alt+Left and Alt+Right go back and forward through the views,\n"
-    "also during a drawing, Ctrl+. (Ctrl and the full stop) stops a drawing, and\n"
+    "also during a drawing, Ctrl+. (Ctrl and the full stop) stops a drawing,\n"
     "Ctrl+Left, Ctrl+Right, Ctrl+Up and Ctrl+Down move the view by a quarter of\n"
-    "the picture.\n"
+    "the picture, and F11 shows it on the whole screen (F11 or Esc leaves).\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments,\n"
     "130 stopped.\n";
 
