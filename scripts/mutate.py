@@ -139,6 +139,13 @@ MUTATIONS = [
     ("pan-not-a-step", "explorer/Explorer.cpp", "  RefuseUnfit(view);\n  Go(view, total_);", "  RefuseUnfit(view);\n  Store(view, total_);", ""),
     ("pan-unfit-taken", "explorer/Explorer.cpp", "  RefuseUnfit(view);\n  Go(view, total_);", "  Go(view, total_);", ""),
     ("pan-half-picture", "windows/MainUnit.cpp", "dx = quartersX * (Image->width() / 4)", "dx = quartersX * (Image->width() / 2)", ""),
+    # The full-screen picture.
+    ("full-drag-follows-not", "windows/FullPicture.cpp", "Pan(-moved.x(), -moved.y());", "Pan(moved.x(), -moved.y());", ""),
+    ("full-wheel-main-size", "windows/FullPicture.cpp", "main_.State.ZoomAbout(at.x(), at.y(), Image->width(), Image->height(), p, in);", "main_.State.ZoomAbout(at.x(), at.y(), 400, 320, p, in);", ""),
+    ("full-click-pans", "windows/FullPicture.cpp", "  if (moved.isNull()) return;\n", "", ""),
+    ("full-back-draws-not", "windows/FullPicture.cpp", "           if (!ShowsCurrent()) Draw();\n         });\n       }},\n      {ForwardAction,", "         });\n       }},\n      {ForwardAction,", ""),
+    ("full-old-size", "windows/FullPicture.cpp", "  Image->resize(size());\n", "", ""),
+    ("full-left-not-drawn", "windows/MainUnit.cpp", "            DrawBtnClick(nullptr);\n        });\n      });", "            ;\n        });\n      });", ""),
     ("hidpi-logical-scale", "windows/MainUnit.cpp", "view.pixelScale * Extended(r)};", "view.pixelScale * Extended(r > 0 ? 1 : 0)};", ""),
     ("hidpi-saved-logical-scale", "windows/MainUnit.cpp", "device.view.pixelScale = ShownPicture.view.pixelScale * Extended(ShownRatio);", "device.view.pixelScale = ShownPicture.view.pixelScale;", ""),
     ("hidpi-device-size", "windows/PictureDrawing.cpp", "const QSize device = DeviceSize(d.target, d.target->size());", "const QSize device = d.target->size();", ""),
