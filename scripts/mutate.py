@@ -143,7 +143,7 @@ MUTATIONS = [
     ("full-drag-follows-not", "windows/FullPicture.cpp", "Pan(-moved.x(), -moved.y());", "Pan(moved.x(), -moved.y());", ""),
     ("full-wheel-main-size", "windows/FullPicture.cpp", "main_.State.ZoomAbout(at.x(), at.y(), Image->width(), Image->height(), p, in);", "main_.State.ZoomAbout(at.x(), at.y(), 400, 320, p, in);", ""),
     ("full-click-pans", "windows/FullPicture.cpp", "  if (moved.isNull()) return;\n", "", ""),
-    ("full-back-draws-not", "windows/FullPicture.cpp", "           if (!ShowsCurrent()) Draw();\n         });\n       }},\n      {ForwardAction,", "         });\n       }},\n      {ForwardAction,", ""),
+    ("full-back-draws-not", "windows/FullPicture.cpp", "  if (!ShowsCurrent()) Draw();", "  if (false) Draw();", ""),
     ("full-old-size", "windows/FullPicture.cpp", "  Image->resize(size());\n", "", ""),
     ("full-left-not-drawn", "windows/MainUnit.cpp", "            DrawBtnClick(nullptr);\n        });\n      });", "            ;\n        });\n      });", ""),
     ("hidpi-logical-scale", "windows/MainUnit.cpp", "view.pixelScale * Extended(r)};", "view.pixelScale * Extended(r > 0 ? 1 : 0)};", ""),

@@ -84,6 +84,14 @@ inline QString U16(const std::u16string& s) {
   return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
 }
 
+// The up-down at zoom factor p, a step at a time as its arrows go.
+inline void SetFactor(TMainForm* f, int p) {
+  while (f->UpDown->Position() < p)
+    f->UpDown->Step(1);
+  while (f->UpDown->Position() > p)
+    f->UpDown->Step(-1);
+}
+
 // The main picture the renderer gives for a view, limit and order.
 inline QImage ReferenceMandelbrot(const View& view, int limit, ChannelOrder order, int w = 400,
                                   int h = 320) {

@@ -62,12 +62,6 @@ class TestFullPicture : public QObject {
                                f->SelectedLimit(), SelectedChannelOrder(*f), size.width(),
                                size.height());
   }
-  void SetFactor(int p) {
-    while (f->UpDown->Position() < p)
-      f->UpDown->Step(1);
-    while (f->UpDown->Position() > p)
-      f->UpDown->Step(-1);
-  }
 
  private slots:
   void init() {
@@ -115,7 +109,7 @@ class TestFullPicture : public QObject {
     QCOMPARE(Hex(State().CenterRe()), Hex(-0x8000000000000000p-63L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0x999999999999999ap-65L));
     QCOMPARE(Full()->Image->Picture(), Expected());
-    SetFactor(3);
+    SetFactor(f, 3);
     QWheelEvent wheel(QPointF(600, 100), Full()->mapToGlobal(QPointF(600, 100)), QPoint(),
                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Full(), &wheel);

@@ -54,12 +54,6 @@ class TestHistory : public QObject {
     openAnswer = path;
     Keys(f, Qt::Key_O, Qt::ControlModifier);
   }
-  void SetFactor(int p) {
-    while (f->UpDown->Position() < p)
-      f->UpDown->Step(1);
-    while (f->UpDown->Position() > p)
-      f->UpDown->Step(-1);
-  }
   // One step of a sequence, as a user gives it.
   // Drops a file on the window, as a file manager does.
   void Drop(const QString& path) {
@@ -118,7 +112,7 @@ class TestHistory : public QObject {
     } else if (verb == "wheel") {
       Wheel(f->Box, w[1].toInt(), w[2].toInt(), w[3].toInt());
     } else if (verb == "factor") {
-      SetFactor(w[1].toInt());
+      SetFactor(f, w[1].toInt());
     } else if (verb == "copy") {
       Keys(f, Qt::Key_C, Qt::ControlModifier);
     } else if (verb == "save") {
@@ -438,7 +432,7 @@ class TestHistory : public QObject {
 
   // Open: the saved picture again, bit for bit, with its texts.
   void openGivesTheSavedPicture() {
-    SetFactor(3);
+    SetFactor(f, 3);
     Do("in 310 70");
     f->EditBox->InnerEdit->setText("777");
     f->RadioButton3->setChecked(true);

@@ -21,12 +21,6 @@ class TestZoom : public QObject {
     Press(f->Box, x, y, b);
     Release(f->Box, x, y, b);
   }
-  void SetFactor(int p) {
-    while (f->UpDown->Position() < p)
-      f->UpDown->Step(1);
-    while (f->UpDown->Position() > p)
-      f->UpDown->Step(-1);
-  }
 
  private slots:
   void init() {
@@ -72,7 +66,7 @@ class TestZoom : public QObject {
     QFETCH(View, view);
     QFETCH(QString, total);
     ZoomTab();
-    SetFactor(factor);
+    SetFactor(f, factor);
     const int before = f->Image->PictureChanges();
     ZoomIn(release.x(), release.y(), Qt::MouseButton(button));
     QVERIFY(f->ZoomBox->isHidden());
@@ -94,7 +88,7 @@ class TestZoom : public QObject {
     QCOMPARE(State().CenterRe(), 0.5L);
     QCOMPARE(State().CenterIm(), -0.8L);
     QCOMPARE(f->Image->PictureChanges(), before + 1);
-    SetFactor(1);
+    SetFactor(f, 1);
     f->ZoomOutBtn->click();
     QCOMPARE(State().PixelScale(), 100.0L);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("1x"));
@@ -102,7 +96,7 @@ class TestZoom : public QObject {
 
   void oneThirdAndBack() {
     ZoomTab();
-    SetFactor(3);
+    SetFactor(f, 3);
     f->ZoomOutBtn->click();
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("0.333333333333485x"));
     ZoomIn(200, 160);
@@ -111,7 +105,7 @@ class TestZoom : public QObject {
 
   void manyZoomsBy16() {
     ZoomTab();
-    SetFactor(16);
+    SetFactor(f, 16);
     for (int i = 0; i < 12; ++i)
       ZoomIn(200, 160);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("281474976710656x"));
@@ -132,7 +126,7 @@ class TestZoom : public QObject {
 
   void longTotalShowsFromItsFirstDigit() {
     ZoomTab();
-    SetFactor(16);
+    SetFactor(f, 16);
     for (int i = 0; i < 31; ++i)
       ZoomIn(200, 160);
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("2.12676479325587E37x"));
@@ -185,7 +179,7 @@ class TestZoom : public QObject {
     QFETCH(int, fitting);
     QFETCH(QString, box);
     ZoomTab();
-    SetFactor(16);
+    SetFactor(f, 16);
     const auto zoom = [&] { in ? ZoomIn(200, 160) : f->ZoomOutBtn->click(); };
     for (int i = 0; i < fitting; ++i)
       zoom();
@@ -225,7 +219,7 @@ class TestZoom : public QObject {
     QFETCH(int, p);
     QFETCH(QRect, frame);
     f->UpDown->Step(p >= 2 ? 1 : -1);  // leave 2 so that p = 2 is a real step too
-    SetFactor(p);
+    SetFactor(f, p);
     QCOMPARE(f->ZoomBox->geometry(), frame);
     QCOMPARE(f->ZoomEdit->InnerEdit->text(), QString::number(p) + "x");
     QCOMPARE(f->ZoomOutBtn->text(), QString::number(p) + QStringLiteral("x Küçült"));
@@ -258,7 +252,7 @@ class TestZoom : public QObject {
 
   void resetKeepsFactor() {
     ZoomTab();
-    SetFactor(5);
+    SetFactor(f, 5);
     ZoomIn(10, 10);
     f->NormalBtn->click();
     QCOMPARE(State().CenterRe(), -0.5L);
@@ -363,7 +357,7 @@ class TestZoom : public QObject {
     QFETCH(Extended, scale);
     QFETCH(Extended, total);
     ZoomTab();
-    SetFactor(p);
+    SetFactor(f, p);
     for (int i = 0; i < 3; ++i)
       f->ZoomOutBtn->click();
     QCOMPARE(Hex(State().CenterRe()), Hex(-0.5L));
@@ -416,7 +410,7 @@ class TestZoom : public QObject {
     QFETCH(Extended, im);
     QFETCH(Extended, scale);
     QFETCH(Extended, total);
-    SetFactor(p);
+    SetFactor(f, p);
     const int before = f->Image->PictureChanges();
     Wheel(f->Box, 271, 113, 120);  // away from the user: in
     Wheel(f->Box, 37, 290, 60);    // half a notch, then the other half: one zoom
@@ -436,7 +430,7 @@ class TestZoom : public QObject {
   // rounded to 64 bits.
   void ctrlArrowsPanByAQuarter() {
     ZoomTab();
-    SetFactor(3);
+    SetFactor(f, 3);
     ZoomIn(271, 113);
     QCOMPARE(Hex(State().CenterRe()), Hex(0xd70a3d70a3d70a3cp-66L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0xf0a3d70a3d70a3d7p-65L));

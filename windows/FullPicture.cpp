@@ -82,25 +82,11 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
       {BackAction,
        "BackAction",
        {QKeySequence(Qt::ALT | Qt::Key_Left)},
-       [this] {
-         Command([this] {
-           const ViewStep* step = main_.State.Back();
-           if (!step) return;
-           main_.ShowStepSettings(step);
-           if (!ShowsCurrent()) Draw();
-         });
-       }},
+       [this] { Command([this] { GoTo(main_.State.Back()); }); }},
       {ForwardAction,
        "ForwardAction",
        {QKeySequence(Qt::ALT | Qt::Key_Right)},
-       [this] {
-         Command([this] {
-           const ViewStep* step = main_.State.Forward();
-           if (!step) return;
-           main_.ShowStepSettings(step);
-           if (!ShowsCurrent()) Draw();
-         });
-       }},
+       [this] { Command([this] { GoTo(main_.State.Forward()); }); }},
       {StopAction,
        "StopAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Period)},
@@ -191,6 +177,12 @@ void TFullPicture::Draw() {
   }
   pending_.clear();
   runningCommands_ = false;
+}
+
+void TFullPicture::GoTo(const ViewStep* step) {
+  if (!step) return;
+  main_.ShowStepSettings(step);
+  if (!ShowsCurrent()) Draw();
 }
 
 bool TFullPicture::ShowsCurrent() const {

@@ -10,6 +10,7 @@
 #include "Gauge.h"
 #include "Image.h"
 #include "Picture.h"
+#include "ViewHistory.h"
 
 namespace kd {
 
@@ -69,6 +70,9 @@ class TFullPicture : public QWidget {
   void Pan(int dx, int dy);
   void Leave();
   void ShowPoint(QPoint at);
+  // Back or forward to step (none at either end): its settings, and its
+  // picture unless this one shows it.
+  void GoTo(const ViewStep* step);
   // Whether the picture here is the current view with the fields' settings.
   bool ShowsCurrent() const;
 
