@@ -173,6 +173,8 @@ class TestFullPicture : public QObject {
         QApplication::sendEvent(Full(), &wheel);
       }
       states << State().CurrentView();
+      // While it is up, the full-screen picture shows the current view.
+      if (Full()) QCOMPARE(Full()->Shown.view, State().CurrentView());
     }
     QCOMPARE(boxes, QStringList());
     QCOMPARE(State().CurrentView(), sameAs < 0 ? start : states[sameAs]);

@@ -131,7 +131,6 @@ void TFullPicture::Draw() {
     Command([this] { Draw(); });
     return;
   }
-  Image->resize(size());
   const int w = Image->width(), h = Image->height();
   PictureSettings settings;
   const View view = main_.State.CurrentView();
