@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program on an X server, bare or (with --wm) under a window manager:
 # it starts, its first picture appears, Enter does not end it, the keyboard
-# comes back to it after a message box and a file dialog, and Esc ends it with
-# exit code 0.
+# comes back to it after a message box and a file dialog, F11 shows the view
+# on the whole screen where a drag and the wheel move it, and Esc ends it
+# with exit code 0.
 set -euo pipefail
 binary=$(realpath "$1")
 wm=${2:-}
@@ -28,6 +29,9 @@ app=$!
 
 fail() {
   echo "smoke: $*"
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    echo "smoke: a window shown: '$(xdotool getwindowname "$w" 2>/dev/null)'"
+  done
   cat "$work/app.log"
   kill $app 2>/dev/null || true
   exit 1
