@@ -99,9 +99,10 @@ printf 'left over' | xclip -selection clipboard
 xdotool key ctrl+c
 expect_view "after the message box"
 xdotool key ctrl+o
-dialog=$(wait_window '^Resim aç$') || fail "Ctrl+O opened no file dialog"
+# Its title "Resim aç" by its ASCII part: in the C locale xdotool cannot match the rest.
+dialog=$(wait_window '^Resim a') || fail "Ctrl+O opened no file dialog"
 xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Resim aç$' >/dev/null 2>&1 || break; sleep 0.1; done
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Resim a' >/dev/null 2>&1 || break; sleep 0.1; done
 kill -0 $app 2>/dev/null || fail "Esc in the file dialog ended the program"
 printf 'left over' | xclip -selection clipboard
 xdotool key ctrl+c
