@@ -142,6 +142,7 @@ MUTATIONS = [
     # The full-screen picture.
     ("full-drag-follows-not", "windows/FullPicture.cpp", "Pan(-moved.x(), -moved.y());", "Pan(moved.x(), -moved.y());", ""),
     ("full-wheel-main-size", "windows/FullPicture.cpp", "main_.State.ZoomAbout(at.x(), at.y(), Image->width(), Image->height(), p, in);", "main_.State.ZoomAbout(at.x(), at.y(), 400, 320, p, in);", ""),
+    ("full-device-scale", "windows/FullPicture.cpp", "const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(r)};", "const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(r > 0 ? 1 : 0)};", ""),
     ("full-click-pans", "windows/FullPicture.cpp", "  if (moved.isNull()) return;\n", "", ""),
     ("full-back-draws-not", "windows/FullPicture.cpp", "  if (!ShowsCurrent()) Draw();", "  if (false) Draw();", ""),
     ("full-left-not-drawn", "windows/MainUnit.cpp", "            DrawBtnClick(nullptr);\n        });\n      });", "            (void)0;\n        });\n      });", ""),

@@ -3,7 +3,9 @@
 // view, the readout and the zoom stay logical.
 #include <QTemporaryDir>
 #include <cmath>
+#include <tuple>
 
+#include "FullPicture.h"
 #include "MainFixture.h"
 #include "PictureFile.h"
 #include "PlainLoop.h"
@@ -109,6 +111,40 @@ class TestHiDpi : public QObject {
                                              320, limit, int(order)));
       QCOMPARE(QString::number(PlainChecksum(even), 16), QString::number(pinned, 16));
     }
+  }
+
+  // The full-screen picture (F11) at the screen's device pixels: the plain
+  // loop at the scale times the ratio, and again after a drag of logical
+  // pixels, which moves the view by as many logical pixels.
+  void fullPicture() {
+    f->EditBox->InnerEdit->setText("60");
+    f->setFocus();
+    QTest::keyClick(f, Qt::Key_F11);
+    TFullPicture* full = f->FullPicture.data();
+    QVERIFY(full);
+    const auto drawn = [&] {
+      const View& v = f->State.CurrentView();
+      const QImage image = full->Image->Picture();
+      const QSize size = Device(full->size());
+      return image.size() == size && image.devicePixelRatio() == ratio &&
+             Pixels(image) == PlainMandelbrotPicture(v.centerRe, v.centerIm,
+                                                     v.pixelScale * Extended(ratio), size.width(),
+                                                     size.height(), 60, 0);
+    };
+    QVERIFY(drawn());
+    const QPoint from(200, 150), to(150, 170);
+    for (const auto& [type, at, button, held] :
+         {std::tuple{QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton},
+          {QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton},
+          {QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton}}) {
+      QMouseEvent e(type, QPointF(at), full->mapToGlobal(QPointF(at)), button, held,
+                    Qt::NoModifier);
+      QApplication::sendEvent(full, &e);
+    }
+    QCOMPARE(f->State.CurrentView(), Panned(View{}, 50, -20));
+    QVERIFY(drawn());
+    QTest::keyClick(full, Qt::Key_F11);
+    QVERIFY(!f->FullPicture);
   }
 
   // The Julia preview and the detail picture: the square stretched to the
