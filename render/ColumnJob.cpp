@@ -1,5 +1,6 @@
 #include "ColumnJob.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -41,9 +42,8 @@ class WorkerPool {
   // After the job's stop is set: returns once no thread is in it.
   void Remove(ColumnJob* job) {
     std::unique_lock<std::mutex> lock(mutex_);
-    auto at = jobs_.begin();
-    while (at != jobs_.end() && at->job != job)
-      ++at;
+    const auto at =
+        std::find_if(jobs_.begin(), jobs_.end(), [&](const Entry& e) { return e.job == job; });
     if (at == jobs_.end()) return;
     at->open = 0;
     left_.wait(lock, [&] { return at->active == 0; });
@@ -74,9 +74,7 @@ class WorkerPool {
     for (;;) {
       auto at = jobs_.end();
       wake_.wait(lock, [&] {
-        at = jobs_.begin();
-        while (at != jobs_.end() && at->open == 0)
-          ++at;
+        at = std::find_if(jobs_.begin(), jobs_.end(), [](const Entry& e) { return e.open > 0; });
         return quit_ || at != jobs_.end();
       });
       if (quit_) return;

@@ -56,6 +56,14 @@ inline void Click(QWidget* w, int x, int y, Qt::MouseButton b = Qt::LeftButton) 
   Press(w, x, y, b);
   Release(w, x, y, b);
 }
+// A drag with the left button from one point to another, held in every move.
+inline void Drag(QWidget* w, QPoint from, QPoint to) {
+  Press(w, from.x(), from.y());
+  const QPoint half = (from + to) / 2;
+  Move(w, half.x(), half.y(), Qt::LeftButton);
+  Move(w, to.x(), to.y(), Qt::LeftButton);
+  Release(w, to.x(), to.y());
+}
 
 // Every bit of an extended number, as a hexadecimal float.
 inline QString Hex(Extended x) {

@@ -18,23 +18,6 @@ using namespace kdtest;
 
 Q_DECLARE_METATYPE(kd::View)
 
-namespace {
-
-void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
-
-// A drag with the left button, the button held in every move.
-void Drag(QWidget* w, QPoint from, QPoint to) {
-  Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  Send(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-  Send(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-  Send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
-
-}  // namespace
-
 class TestFullPicture : public QObject {
   Q_OBJECT
   TMainForm* f = nullptr;
@@ -110,9 +93,7 @@ class TestFullPicture : public QObject {
     QCOMPARE(Hex(State().CenterIm()), Hex(-0x999999999999999ap-65L));
     QCOMPARE(Full()->Image->Picture(), Expected());
     SetFactor(f, 3);
-    QWheelEvent wheel(QPointF(600, 100), Full()->mapToGlobal(QPointF(600, 100)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Full(), &wheel);
+    Wheel(Full(), 600, 100, 120);
     QCOMPARE(Hex(State().CenterRe()), Hex(0xaaaaaaaaaaaaaaaap-65L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0x9333333333333333p-62L));
     QCOMPARE(Hex(State().PixelScale()), Hex(300.0L));
@@ -168,9 +149,7 @@ class TestFullPicture : public QObject {
         Release(f->Box, 300, 80);
       }
       if (step == "wheel") {
-        QWheelEvent wheel(QPointF(100, 500), Full()->mapToGlobal(QPointF(100, 500)), QPoint(),
-                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(Full(), &wheel);
+        Wheel(Full(), 100, 500, 120);
       }
       states << State().CurrentView();
       // While it is up, the full-screen picture shows the current view.

@@ -3,7 +3,6 @@
 // view, the readout and the zoom stay logical.
 #include <QTemporaryDir>
 #include <cmath>
-#include <tuple>
 
 #include "FullPicture.h"
 #include "MainFixture.h"
@@ -132,15 +131,7 @@ class TestHiDpi : public QObject {
                                                      size.height(), 60, 0);
     };
     QVERIFY(drawn());
-    const QPoint from(200, 150), to(150, 170);
-    for (const auto& [type, at, button, held] :
-         {std::tuple{QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton},
-          {QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton},
-          {QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton}}) {
-      QMouseEvent e(type, QPointF(at), full->mapToGlobal(QPointF(at)), button, held,
-                    Qt::NoModifier);
-      QApplication::sendEvent(full, &e);
-    }
+    Drag(full, {200, 150}, {150, 170});
     QCOMPARE(f->State.CurrentView(), Panned(View{}, 50, -20));
     QVERIFY(drawn());
     QTest::keyClick(full, Qt::Key_F11);

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "Application.h"
-#include "DevicePixels.h"
 #include "Events.h"
 #include "MainUnit.h"
 #include "NumberText.h"
@@ -20,7 +19,6 @@ namespace kd {
 
 TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(main) {
   setObjectName(QStringLiteral("FullPicture"));
-  setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowModality(Qt::ApplicationModal);
   setWindowTitle(main.windowTitle());
   setMouseTracking(true);
@@ -131,31 +129,24 @@ void TFullPicture::Draw() {
     Command([this] { Draw(); });
     return;
   }
-  const int w = Image->width(), h = Image->height();
-  PictureSettings settings;
-  const View view = main_.State.CurrentView();
-  settings.view = view;
-  settings.limit = main_.SelectedLimit();
-  settings.order = SelectedChannelOrder(main_);
-  settings.width = w;
-  settings.height = h;
-  drawing_ = true;
-  stop_ = false;
-  Gauge->show();
+  const PictureSettings settings = main_.SelectedSettings(Image);
   qreal ratio = 0;
-  try {
-    ratio = DrawPicture({Image, Gauge, w - 1, &stop_}, [&](QSize device, qreal r) {
-      const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(r)};
-      return MandelbrotColumns(deviceView, device.width(), device.height(), settings.limit,
-                               settings.order);
-    });
-  } catch (...) {
-    drawing_ = false;
-    Gauge->hide();
-    throw;
+  {
+    // Over also when the drawing throws.
+    struct Drawing {
+      TFullPicture& f;
+      explicit Drawing(TFullPicture& full) : f(full) {
+        f.drawing_ = true;
+        f.stop_ = false;
+        f.Gauge->show();
+      }
+      ~Drawing() {
+        f.drawing_ = false;
+        f.Gauge->hide();
+      }
+    } drawing(*this);
+    ratio = DrawMandelbrotPicture({Image, Gauge, settings.width - 1, &stop_}, settings);
   }
-  drawing_ = false;
-  Gauge->hide();
   // A dragged picture stays where it was dropped until the moved view is drawn.
   if (ratio > 0 || pending_.empty()) Image->move(0, 0);
   if (ratio > 0) {
@@ -185,8 +176,7 @@ void TFullPicture::GoTo(const ViewStep* step) {
 }
 
 bool TFullPicture::ShowsCurrent() const {
-  return !Image->Picture().isNull() && Shown.view == main_.State.CurrentView() &&
-         Shown.limit == main_.SelectedLimit() && Shown.order == SelectedChannelOrder(main_);
+  return !Image->Picture().isNull() && main_.ShowsSelected(Shown);
 }
 
 void TFullPicture::Pan(int dx, int dy) {

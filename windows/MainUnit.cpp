@@ -65,21 +65,11 @@ void EnableDrawingControls(TMainForm& f) {
 // or the drawing to stop, it stops at once and leaves the old picture: false.
 bool DrawMandelbrot(TMainForm& f, const bool& stop) {
   const int w = f.Image->width(), h = f.Image->height();
-  PictureSettings settings;
   // The controls that could change these stay disabled until the drawing ends.
-  const View& view = f.State.CurrentView();
-  settings.view = view;
-  settings.limit = f.SelectedLimit();
-  settings.order = SelectedChannelOrder(f);
-  settings.width = w;
-  settings.height = h;
-  // Computed at the screen's device pixels: the same centre, the scale times
-  // the ratio. The view, the gauge and the zoom frame stay logical.
-  const qreal ratio = DrawPicture({f.Image, f.Gauge, w - 1, &stop}, [&](QSize device, qreal r) {
-    const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(r)};
-    return MandelbrotColumns(deviceView, device.width(), device.height(), settings.limit,
-                             settings.order);
-  });
+  const PictureSettings settings = f.SelectedSettings(f.Image);
+  const View& view = settings.view;
+  // The zoom frame stays logical too.
+  const qreal ratio = DrawMandelbrotPicture({f.Image, f.Gauge, w - 1, &stop}, settings);
   if (ratio == 0) return false;
   f.ShownPicture = settings;
   f.ShownRatio = ratio;
@@ -481,8 +471,24 @@ void TMainForm::Pan(int quartersX, int quartersY) {
     return true;
   });
 }
+
 int TMainForm::SelectedLimit() const {
   return IterationLimit(ToU16(EditBox->InnerEdit->text()));
+}
+
+PictureSettings TMainForm::SelectedSettings(const QWidget* picture) const {
+  PictureSettings settings;
+  settings.view = State.CurrentView();
+  settings.limit = SelectedLimit();
+  settings.order = SelectedChannelOrder(*this);
+  settings.width = picture->width();
+  settings.height = picture->height();
+  return settings;
+}
+
+bool TMainForm::ShowsSelected(const PictureSettings& shown) const {
+  return shown.view == State.CurrentView() && shown.limit == SelectedLimit() &&
+         shown.order == SelectedChannelOrder(*this);
 }
 
 // The view on the whole screen; during a drawing, the view being drawn. Left,
@@ -499,9 +505,7 @@ void TMainForm::FullScreenActionExecute(TObject*) {
       activateWindow();
       QTimer::singleShot(0, this, [this] {
         Dispatch([this] {
-          if (!(ShownPicture.view == State.CurrentView() && ShownPicture.limit == SelectedLimit() &&
-                ShownPicture.order == SelectedChannelOrder(*this)))
-            DrawBtnClick(nullptr);
+          if (!ShowsSelected(ShownPicture)) DrawBtnClick(nullptr);
         });
       });
     });

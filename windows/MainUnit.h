@@ -118,6 +118,10 @@ class TMainForm : public TForm {
   QPointer<TFullPicture> FullPicture;
   // The limit that the Detay field gives.
   int SelectedLimit() const;
+  // The current view with the fields' limit and colour order, at the size of picture.
+  PictureSettings SelectedSettings(const QWidget* picture) const;
+  // Whether shown is the current view with the fields' limit and colour order.
+  bool ShowsSelected(const PictureSettings& shown) const;
   // One notch of the mouse wheel at (X, Y) of the picture while a drawing
   // has disabled it (the panel below it gets the wheel then).
   void WheelDuringDrawing(int WheelDelta, int X, int Y);

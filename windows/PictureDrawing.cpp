@@ -61,6 +61,15 @@ qreal DrawPicture(const PictureDrawing& d,
   return drawn ? ratio : 0;
 }
 
+qreal DrawMandelbrotPicture(const PictureDrawing& drawing, const PictureSettings& settings) {
+  return DrawPicture(drawing, [&](QSize device, qreal ratio) {
+    const View& view = settings.view;
+    const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};
+    return MandelbrotColumns(deviceView, device.width(), device.height(), settings.limit,
+                             settings.order);
+  });
+}
+
 bool DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder order,
                       JuliaVariant variant, TGauge* gauge) {
   // The gauge counts the logical columns and the one beyond, which is

@@ -34,6 +34,12 @@ struct PictureDrawing {
 qreal DrawPicture(const PictureDrawing& drawing,
                   const std::function<PictureColumns(QSize device, qreal ratio)>& columns);
 
+// The Mandelbrot picture of settings (the view, limit and order; the size is
+// the target's) at the target's device pixels: the same centre, the scale
+// times the ratio, while the view and the gauge stay logical. Returns as
+// DrawPicture.
+qreal DrawMandelbrotPicture(const PictureDrawing& drawing, const PictureSettings& settings);
+
 // The filled Julia set of c in target, the square -2..2 stretched to it; with
 // a gauge (the detail picture) as DrawPicture runs it, without one (the
 // preview) at once. False, the old picture kept, when the program is asked
