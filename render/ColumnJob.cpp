@@ -10,12 +10,19 @@ namespace kd {
 
 // Threads kept from one job to the next: starting and joining one per core
 // costs about as long as drawing the first view on all of them. There are
-// as many as the jobs alive at once have asked for.
+// as many as the jobs alive at once have asked for, and never more than cores.
 class WorkerPool {
  public:
   static WorkerPool& Instance() {
     static WorkerPool pool;
     return pool;
+  }
+
+  static std::size_t Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+  std::size_t Threads() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return threads_.size();
   }
 
   void Add(ColumnJob* job, int workers) {
@@ -24,6 +31,8 @@ class WorkerPool {
     std::size_t wanted = 0;
     for (const Entry& e : jobs_)
       wanted += std::size_t(e.open + e.active);
+    // One thread a core at most: jobs alive at once share them.
+    wanted = std::min(wanted, Cores());
     try {
       while (threads_.size() < wanted)
         threads_.emplace_back([this] { Loop(); });
@@ -96,6 +105,10 @@ class WorkerPool {
 
 namespace {
 std::atomic<int> workers{int(std::max(1u, std::thread::hardware_concurrency()))};
+}
+
+std::size_t PoolThreads() {
+  return WorkerPool::Instance().Threads();
 }
 
 int DrawingWorkers() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,8 @@ namespace kd {
 // Starts at the machine's core count.
 int DrawingWorkers();
 void SetDrawingWorkers(int workers);
+// The worker threads kept, at most one a core whatever the jobs ask.
+std::size_t PoolThreads();
 
 // The columns of one picture, computed ahead of the thread that shows them by
 // worker threads. Each column is made of pieces, and the workers take the

@@ -205,6 +205,12 @@ MUTATIONS = [
     ("cert-written-after-stop", "render/CertifiedOrbits.cpp", "    ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);\n    if (stop && stop->load(std::memory_order_relaxed)) return;\n", "    ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);\n", ""),
     ("cert-axis-in-the-kernel", "render/CertifiedOrbits.cpp", "if ((im == 0 && cIm[i] == 0) || limit < 1) continue;", "if (limit < 1) continue;", "equivalent: on the axis the 2D x87 step gives the 1D one's values, and the bound proves the 2D test"),
     ("cert-compact-later", "render/CertifiedOrbits.cpp", "running <= int(lanes)) {", "running < int(lanes)) {", "equivalent: the second group is dropped a refill later, not otherwise"),
+    ("burst-draws-each", "windows/FullPicture.cpp", "    redraw_ = true;\n    stop_ = true;\n    return;", "    redraw_ = true;\n    return;", ""),
+    ("burst-stop-keeps-waiting", "windows/FullPicture.cpp", "         stop_ = drawing_;\n         redraw_ = false;", "         stop_ = drawing_;", ""),
+    ("burst-leave-waits", "windows/FullPicture.cpp", "  hide();\n  // The keyboard goes back", "  if (!drawing_) hide();\n  // The keyboard goes back", ""),
+    ("burst-main-nests", "windows/MainUnit.cpp", "  // Never one drawing inside another.\n  if (Busy()) {", "  // Never one drawing inside another.\n  if (stopDrawing_) {", ""),
+    ("burst-main-queue-kept", "windows/MainUnit.cpp", "  afterDrawing_ = nullptr;\n  if (stopDrawing_) *stopDrawing_ = true;", "  if (stopDrawing_) *stopDrawing_ = true;", ""),
+    ("pool-no-cap", "render/ColumnJob.cpp", "    wanted = std::min(wanted, Cores());", "", ""),
 ]
 
 

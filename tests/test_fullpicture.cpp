@@ -10,8 +10,10 @@
 #include "DevicePixels.h"
 #include "FullPicture.h"
 #include "MainFixture.h"
+#include "PictureDrawing.h"
 #include "SavedPicture.h"
 #include "TestMain.h"
+#include "ViewLine.h"
 
 using namespace kd;
 using namespace kdtest;
@@ -181,11 +183,12 @@ class TestFullPicture : public QObject {
     });
     dragLater.start();
     Enter();
-    // The first drawing stopped: the moves one after the other from its view.
+    // The first drawing stopped: the moves one after the other from its
+    // view, and only the view they reach drawn.
     View moved = Panned(first, 100, 0);
     moved = Panned(moved, 0, 200);
     QCOMPARE(State().CurrentView(), moved);
-    QCOMPARE(Full()->Image->PictureChanges(), 2);
+    QCOMPARE(Full()->Image->PictureChanges(), 1);
     QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
     QTimer stopLater;
     stopLater.setInterval(0);
@@ -196,8 +199,106 @@ class TestFullPicture : public QObject {
     });
     stopLater.start();
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
-    QCOMPARE(Full()->Image->PictureChanges(), 2);
+    QCOMPARE(Full()->Image->PictureChanges(), 1);
     QCOMPARE(State().CurrentView(), moved);
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // Keys, drags and notches that come in one burst during a drawing, with no
+  // turn of the event loop between them: each step enters the history at
+  // once, the drawing under way stops, and only the view they reach is
+  // drawn. Esc and the stop key act at once and drop what waits; keys after
+  // Esc reach the main window, never the hidden picture. Afterwards the main
+  // window's view, its picture and its Ctrl+C line agree.
+  void burstsDrawOnlyTheirLastView_data() {
+    QTest::addColumn<QStringList>("burst");
+    QTest::addColumn<int>("fullPictures");  // pictures the full screen drew in all
+    QTest::newRow("five pans, then Esc")
+        << QStringList{"left", "left", "left", "left", "left", "esc"} << 1;
+    QTest::newRow("three drags, then Esc") << QStringList{"drag", "drag", "drag", "esc"} << 1;
+    QTest::newRow("wheel notches, then Esc") << QStringList{"wheel", "wheel", "wheel", "esc"} << 1;
+    QTest::newRow("a pan, Esc, then the main window's pans")
+        << QStringList{"left", "esc", "main right", "main right"} << 1;
+    QTest::newRow("pans, then one drawn") << QStringList{"left", "drag", "left"} << 2;
+    QTest::newRow("the stop key drops what waits") << QStringList{"left", "left", "stop"} << 1;
+  }
+  void burstsDrawOnlyTheirLastView() {
+    QFETCH(QStringList, burst);
+    QFETCH(int, fullPictures);
+    f->EditBox->InnerEdit->setText("3000");
+    const View first{-0.743643887037151L, -0.131825904205330L, 1e5L};
+    State().Go(first, 1.0L);
+    f->DrawBtnClick(nullptr);
+    Enter();
+    QCOMPARE(Full()->Image->PictureChanges(), 1);
+    const int nested = NestedDrawings();
+    const std::size_t steps = State().History().Size();
+    // What the burst must reach, step by step from the view being drawn.
+    Explorer expected;
+    expected.Go(Panned(first, 0, 200), 1.0L);
+    TFullPicture* full = Full();
+    int columnsAfter = -1;
+    connect(full->Gauge, &TGauge::progressChanged, this, [&] {
+      if (columnsAfter >= 0) ++columnsAfter;
+    });
+    bool sent = false;
+    QTimer burstLater;
+    burstLater.setInterval(0);
+    connect(&burstLater, &QTimer::timeout, this, [&] {
+      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40) return;
+      burstLater.stop();
+      sent = true;
+      columnsAfter = 0;
+      for (const QString& key : burst) {
+        if (key == "left") {
+          QTest::keyClick(full, Qt::Key_Left, Qt::ControlModifier);
+          expected.Pan(-200, 0);
+        } else if (key == "drag") {
+          Drag(full, {500, 300}, {400, 300});
+          expected.Pan(100, 0);
+        } else if (key == "wheel") {
+          Wheel(full, 600, 100, 120);
+          expected.ZoomAbout(600, 100, 800, 800, 2, true);
+        } else if (key == "esc") {
+          QTest::keyClick(full, Qt::Key_Escape);
+          QVERIFY(full->isHidden());
+        } else if (key == "main right") {
+          // Ctrl+Right as the main window takes it once it has the keyboard.
+          f->PanRightAction->trigger();
+          expected.Pan(100, 0);
+        } else if (key == "stop") {
+          QTest::keyClick(full, Qt::Key_Period, Qt::ControlModifier);
+          expected.Go(first, 1.0L);
+        }
+      }
+    });
+    burstLater.start();
+    QTest::keyClick(full, Qt::Key_Down, Qt::ControlModifier);
+    QVERIFY(sent);
+    // Stopped at once: the gauge's return to 0, and at most the column under way.
+    QVERIFY2(columnsAfter <= 2 || fullPictures > 1, qPrintable(QString::number(columnsAfter)));
+    if (Full()) {
+      QCOMPARE(Full()->Image->PictureChanges(), fullPictures);
+      QCOMPARE(Full()->Shown.view, State().CurrentView());
+      Leave();
+    } else {
+      QCOMPARE(fullPictures, 1);
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(!Full());
+    QCOMPARE(State().CurrentView(), expected.CurrentView());
+    QCOMPARE(f->ShownPicture.view, State().CurrentView());
+    QCOMPARE(f->Image->Picture(),
+             ReferenceMandelbrot(State().CurrentView(), 3000, ChannelOrder::RedGreenBlue));
+    QTest::keyClick(f, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(),
+        QString::fromStdString(ViewLine(State().CurrentView(), 3000, ChannelOrder::RedGreenBlue)));
+    // Every step is in the history: the Ctrl+Down, then each of the burst's.
+    const qsizetype moves = burst.size() - burst.count("esc") - burst.count("stop");
+    QCOMPARE(State().History().Size(), steps + 1 + std::size_t(moves));
+    QCOMPARE(NestedDrawings(), nested);
     QCOMPARE(boxes, QStringList());
   }
 

@@ -65,12 +65,16 @@ class TestHistory : public QObject {
     QApplication::sendEvent(f, &drop);
     QCoreApplication::processEvents();  // the drop opens once it has been answered
   }
-  // One step of a sequence, as a user gives it; "A | B" gives B at column 40
-  // of the drawing A starts.
+  // One step of a sequence, as a user gives it; "A | B & C" gives B and C
+  // at column 40 of the drawing A starts, in one burst, with no turn of the
+  // event loop between them.
   void Do(const QString& step) {
     if (const int bar = step.indexOf(" | "); bar >= 0) {
-      const QString during = step.mid(bar + 3);
-      auto atColumn = OnceAtColumn(f, 40, [this, during] { Do(during); });
+      const QStringList during = step.mid(bar + 3).split(" & ");
+      auto atColumn = OnceAtColumn(f, 40, [this, during] {
+        for (const QString& each : during)
+          Do(each);
+      });
       Do(step.left(bar));
       return;
     }
@@ -209,6 +213,20 @@ class TestHistory : public QObject {
         << QStringList{"in 300 80", "save", "N", "in 30 30 | drop"} << 0 << 3;
     QTest::newRow("the stop key keeps the picture on screen")
         << QStringList{"in 300 80", "in 100 200 | stop"} << 0 << 1;
+    // A burst: every step enters the history, only the last view is drawn.
+    QTest::newRow("a burst of backs draws once")
+        << QStringList{"in 300 80", "in 100 200", "in 30 30 | back & back & back"} << -1 << 3;
+    QTest::newRow("a burst's steps all enter the history")
+        << QStringList{"in 300 80", "N",       "in 300 80 | pan left & pan left & back & back",
+                       "forward",   "forward", "back",
+                       "back"}
+        << 2 << 7;
+    QTest::newRow("a burst of notches and pans")
+        << QStringList{"in 300 80", "N | wheel 120 40 120 & pan right & wheel 300 250 -120", "back",
+                       "back", "back"}
+        << -1 << 5;
+    QTest::newRow("the stop key drops what waits")
+        << QStringList{"in 300 80", "in 100 200 | pan left & pan left & stop"} << 0 << 1;
   }
   void sequences() {
     QFETCH(QStringList, steps);

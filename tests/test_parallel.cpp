@@ -1,6 +1,7 @@
 // Drawings on worker threads give the very picture of the single-threaded
 // renderer, and their workers stop with the drawing.
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "ColumnJob.h"
@@ -152,6 +153,31 @@ class TestParallel : public QObject {
     destroyed = true;
     QCOMPARE(running.load(), 0);
     QVERIFY(!ranAfter.load());
+  }
+
+  // Jobs alive at once that ask for more workers than there are cores share
+  // one thread a core, and each still gets every column.
+  void thePoolKeepsOneThreadACore() {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::unique_ptr<ColumnJob>> jobs;
+    for (int j = 0; j < 4; ++j)
+      jobs.push_back(std::make_unique<ColumnJob>(
+          64, 8, 2,
+          [j](int column, int piece, Colour* out, const std::atomic<bool>&) {
+            for (int i = piece * 4; i < piece * 4 + 4; ++i)
+              out[i] = Colour(j * 1000 + column * 10 + i);
+          },
+          int(cores) * 3));
+    QVERIFY(PoolThreads() <= cores);
+    for (int j = 3; j >= 0; --j)
+      for (int column = 0; column < 64; ++column) {
+        const Colour* c;
+        while (!(c = jobs[std::size_t(j)]->Get(column)))
+          std::this_thread::yield();
+        for (int i = 0; i < 8; ++i)
+          QCOMPARE(c[i], Colour(j * 1000 + column * 10 + i));
+      }
+    QVERIFY(PoolThreads() <= cores);
   }
 
   void stopIsSeenBetweenPixelsAndInsideOrbits() {

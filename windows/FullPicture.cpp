@@ -58,7 +58,7 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
       {LeaveAction,
        "LeaveAction",
        {QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_Escape)},
-       [this] { Command([this] { Leave(); }); }},
+       [this] { Leave(); }},
       {SaveAction, "SaveAction", QKeySequence::keyBindings(QKeySequence::Save),
        [this] {
          if (drawing_) throw std::runtime_error(StillDrawing());
@@ -71,24 +71,22 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
              QString::fromStdString(ViewLine(Shown.view, Shown.limit, Shown.order)));
        }},
       {PasteViewAction, "PasteViewAction", QKeySequence::keyBindings(QKeySequence::Paste),
-       [this] {
-         Command([this, view = ClipboardView()] {
-           main_.PasteView(view);
-           Draw();
-         });
-       }},
+       [this] { Step([this, view = ClipboardView()] { main_.PasteView(view); }); }},
       {BackAction,
        "BackAction",
        {QKeySequence(Qt::ALT | Qt::Key_Left)},
-       [this] { Command([this] { GoTo(main_.State.Back()); }); }},
+       [this] { GoTo(main_.State.Back()); }},
       {ForwardAction,
        "ForwardAction",
        {QKeySequence(Qt::ALT | Qt::Key_Right)},
-       [this] { Command([this] { GoTo(main_.State.Forward()); }); }},
+       [this] { GoTo(main_.State.Forward()); }},
       {StopAction,
        "StopAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Period)},
-       [this] { stop_ = drawing_; }},
+       [this] {
+         stop_ = drawing_;
+         redraw_ = false;
+       }},
       {PanActions[0],
        "PanLeftAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Left)},
@@ -115,20 +113,41 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
   }
 }
 
-void TFullPicture::Command(std::function<void()> command) {
-  if (!drawing_) {
-    command();
-    return;
-  }
-  pending_.push_back(std::move(command));
-  stop_ = true;
+void TFullPicture::Step(const std::function<void()>& step) {
+  step();
+  Draw();
 }
 
 void TFullPicture::Draw() {
   if (drawing_) {
-    Command([this] { Draw(); });
+    redraw_ = true;
+    stop_ = true;
     return;
   }
+  // The steps taken during a drawing leave one view to draw, the last.
+  bool drawn = false;
+  const auto ended = [this] {
+    // A dragged picture stays where it was dropped until the moved view is drawn.
+    Image->move(0, 0);
+    redraw_ = false;
+    if (!leaving_) return;
+    leaving_ = false;
+    emit left();
+  };
+  try {
+    do {
+      redraw_ = false;
+      drawn = DrawOnce();
+    } while (redraw_ && !leaving_ && !Application->Terminated());
+  } catch (...) {
+    ended();
+    throw;
+  }
+  if (!drawn && !leaving_ && !Image->Picture().isNull()) main_.State.Stopped();
+  ended();
+}
+
+bool TFullPicture::DrawOnce() {
   const PictureSettings settings = main_.SelectedSettings(Image);
   qreal ratio = 0;
   {
@@ -147,32 +166,24 @@ void TFullPicture::Draw() {
     } drawing(*this);
     ratio = DrawMandelbrotPicture({Image, Gauge, settings.width - 1, &stop_}, settings);
   }
-  // A dragged picture stays where it was dropped until the moved view is drawn.
-  if (ratio > 0 || pending_.empty()) Image->move(0, 0);
-  if (ratio > 0) {
-    Shown = settings;
-    ShownRatio = ratio;
-    ShownTotal = main_.State.TotalZoom();
-    main_.State.Shown(settings.limit, settings.order);
-  } else if (pending_.empty() && !Image->Picture().isNull()) {
-    main_.State.Stopped();
-  }
-  // Once, from the drawing that ended: the commands' own drawings add theirs here.
-  if (runningCommands_) return;
-  runningCommands_ = true;
-  while (!pending_.empty() && !Application->Terminated()) {
-    const std::function<void()> command = std::move(pending_.front());
-    pending_.pop_front();
-    Dispatch(command);
-  }
-  pending_.clear();
-  runningCommands_ = false;
+  if (ratio == 0) return false;
+  Shown = settings;
+  ShownRatio = ratio;
+  ShownTotal = main_.State.TotalZoom();
+  main_.State.Shown(settings.limit, settings.order);
+  return true;
 }
 
 void TFullPicture::GoTo(const ViewStep* step) {
   if (!step) return;
   main_.ShowStepSettings(step);
-  if (!ShowsCurrent()) Draw();
+  if (!ShowsCurrent()) {
+    Draw();
+  } else if (drawing_) {
+    // Back to the picture on screen: the drawing of another view ends.
+    stop_ = true;
+    redraw_ = false;
+  }
 }
 
 bool TFullPicture::ShowsCurrent() const {
@@ -180,14 +191,22 @@ bool TFullPicture::ShowsCurrent() const {
 }
 
 void TFullPicture::Pan(int dx, int dy) {
-  Command([this, dx, dy] {
-    main_.State.Pan(dx, dy);
-    Draw();
-  });
+  Step([this, dx, dy] { main_.State.Pan(dx, dy); });
 }
 
 void TFullPicture::Leave() {
+  if (leaving_ || isHidden()) return;
+  // What waits is dropped, and nothing more happens here.
+  redraw_ = false;
+  dragging_ = false;
   hide();
+  // The keyboard goes back at once: keys that follow are the main window's.
+  main_.activateWindow();
+  if (drawing_) {
+    stop_ = true;
+    leaving_ = true;
+    return;
+  }
   emit left();
 }
 
@@ -205,12 +224,14 @@ void TFullPicture::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   dragging_ = true;
   pressedAt_ = e->position().toPoint();
+  // A picture still shifted by a drag not yet drawn goes on from where it lies.
+  dragFrom_ = Image->pos();
 }
 
 void TFullPicture::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   // The picture follows the pointer; the plane it uncovers is drawn on the release.
-  if (dragging_ && (e->buttons() & Qt::LeftButton)) Image->move(at - pressedAt_);
+  if (dragging_ && (e->buttons() & Qt::LeftButton)) Image->move(dragFrom_ + at - pressedAt_);
   ShowPoint(at);
 }
 
@@ -224,7 +245,7 @@ void TFullPicture::mouseReleaseEvent(QMouseEvent* e) {
     try {
       Pan(-moved.x(), -moved.y());
     } catch (...) {
-      Image->move(0, 0);
+      Image->move(dragFrom_);
       throw;
     }
   });
@@ -238,9 +259,8 @@ void TFullPicture::wheelEvent(QWheelEvent* e) {
     const bool in = wheelRest_ > 0;
     wheelRest_ -= in ? 120 : -120;
     Dispatch([&] {
-      Command([this, at, in, p = main_.UpDown->Position()] {
+      Step([&, p = main_.UpDown->Position()] {
         main_.State.ZoomAbout(at.x(), at.y(), Image->width(), Image->height(), p, in);
-        Draw();
       });
     });
   }
@@ -255,9 +275,9 @@ void TFullPicture::resizeEvent(QResizeEvent*) {
 }
 
 void TFullPicture::closeEvent(QCloseEvent* e) {
-  // Closed by the desktop: left as by F11, once no drawing is under way.
+  // Closed by the desktop: left as by F11.
   e->ignore();
-  Dispatch([this] { Command([this] { Leave(); }); });
+  Leave();
 }
 
 }  // namespace kd

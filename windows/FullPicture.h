@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPoint>
 #include <QWidget>
-#include <deque>
 #include <functional>
 
 #include "Gauge.h"
@@ -40,9 +39,10 @@ class TFullPicture : public QWidget {
   QAction* StopAction;       // Ctrl+.
   QAction* PanActions[4];    // Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down
 
-  // Draws the current view at this widget's size; a drawing under way stops
-  // first. During it the pending messages run, and a pan, a zoom or a key
-  // stops it and goes on from the view being drawn.
+  // Draws the current view at this widget's size. During it the pending
+  // messages run: a pan, a zoom or a key takes its step at once and stops
+  // the drawing, and only the view the last of them reaches is drawn next.
+  // Called during a drawing, it stops it and draws once it has ended.
   void Draw();
   bool Drawing() const { return drawing_; }
 
@@ -65,22 +65,30 @@ class TFullPicture : public QWidget {
   void closeEvent(QCloseEvent*) override;
 
  private:
-  // Runs command now, or after the drawing under way has stopped.
-  void Command(std::function<void()> command);
+  // A step of the view, then its picture: at once, or during a drawing, the
+  // drawing stops and draws the view reached once it has ended. A step that
+  // throws has changed nothing, and the drawing goes on.
+  void Step(const std::function<void()>& step);
+  // One picture of the current view; false when it stopped.
+  bool DrawOnce();
   void Pan(int dx, int dy);
-  void Leave();
   void ShowPoint(QPoint at);
   // Back or forward to step (none at either end): its settings, and its
   // picture unless this one shows it.
   void GoTo(const ViewStep* step);
+  // Left: at once, also during a drawing; the main window hears of it once
+  // no drawing of this picture is under way.
+  void Leave();
   // Whether the picture here is the current view with the fields' settings.
   bool ShowsCurrent() const;
 
   TMainForm& main_;
-  bool drawing_ = false, stop_ = false, runningCommands_ = false;
-  std::deque<std::function<void()>> pending_;
+  bool drawing_ = false, stop_ = false;
+  // The view reached during a drawing is drawn once it has ended.
+  bool redraw_ = false;
+  bool leaving_ = false;
   bool dragging_ = false;
-  QPoint pressedAt_;
+  QPoint pressedAt_, dragFrom_;
   int wheelRest_ = 0;
 };
 

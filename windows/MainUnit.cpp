@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "ColumnJob.h"
 #include "DevicePixels.h"
@@ -285,6 +286,14 @@ class TMainForm::DrawingScope {
 };
 
 void TMainForm::DrawBtnClick(TObject*) {
+  // Never one drawing inside another.
+  if (Busy()) {
+    Command([this] {
+      DrawBtnClick(nullptr);
+      return true;
+    });
+    return;
+  }
   bool stopped = false, drawn = false;
   {
     DrawingScope drawing(*this);
@@ -298,38 +307,53 @@ void TMainForm::DrawBtnClick(TObject*) {
   }
   // Stopped: the picture on screen stays, and so does its view, unless a
   // command goes on from the view that was being drawn.
-  if (stopped && afterDrawing_.empty()) State.Stopped();
+  if (stopped && !afterDrawing_) State.Stopped();
   RunCommandsAfterDrawing();
 }
 
 void TMainForm::Command(std::function<bool()> command) {
-  if (!stopDrawing_) {
+  if (!Busy()) {
     command();
     return;
   }
-  afterDrawing_.push_back(std::move(command));
-  *stopDrawing_ = true;
+  afterDrawing_ = std::move(command);
+  if (stopDrawing_) *stopDrawing_ = true;
+}
+
+void TMainForm::Step(const std::function<void()>& step) {
+  // A step that throws has changed nothing, and a drawing goes on.
+  step();
+  Command([this] {
+    DrawBtnClick(nullptr);
+    return true;
+  });
+}
+
+bool TMainForm::DrawUnlessShown() {
+  // Back from a drawing to the step on screen: nothing to draw.
+  if (State.History().CurrentIsShown()) return false;
+  DrawBtnClick(nullptr);
+  return true;
 }
 
 void TMainForm::RunCommandsAfterDrawing() {
   // Once, from the drawing that ended: the commands' own drawings add theirs here.
-  if (runningCommands_ || stopDrawing_) return;
+  if (runningCommands_ || Busy()) return;
   runningCommands_ = true;
-  while (!afterDrawing_.empty() && !Application->Terminated()) {
-    const std::function<bool()> command = std::move(afterDrawing_.front());
-    afterDrawing_.pop_front();
+  while (afterDrawing_ && !Application->Terminated()) {
+    const std::function<bool()> command = std::exchange(afterDrawing_, nullptr);
     Dispatch([&] {
       bool drew = false;
       try {
         drew = command();
       } catch (...) {
-        if (afterDrawing_.empty()) State.Stopped();
+        if (!afterDrawing_) State.Stopped();
         throw;
       }
-      if (!drew && afterDrawing_.empty()) State.Stopped();
+      if (!drew && !afterDrawing_) State.Stopped();
     });
   }
-  afterDrawing_.clear();
+  afterDrawing_ = nullptr;
   runningCommands_ = false;
 }
 
@@ -366,10 +390,6 @@ void TMainForm::OpenActionExecute(TObject*) {
 }
 
 bool TMainForm::OpenPicture(const QString& path) {
-  if (stopDrawing_) {
-    Command([this, path] { return OpenPicture(path); });
-    return true;
-  }
   Reason why;
   const auto saved = ReadSavedPicture(path, nullptr, &why);
   if (!saved) CannotOpen(path, why.turkish);
@@ -380,12 +400,16 @@ bool TMainForm::OpenPicture(const QString& path) {
       return true;
     }
     RememberFolder(path);
-    ShowJuliaWindow(*this, [&](TJuliaForm& j) {
-      State.SetJuliaC(picture.cRe, picture.cIm);
-      j.SetPoint(
-          picture.cRe, picture.cIm,
-          QString::fromStdU16String(CoordinateText(picture.cRe, picture.cIm, DecimalSeparator())),
-          picture.order);
+    // A window of its own: never opened in the middle of a drawing.
+    Command([this, picture] {
+      ShowJuliaWindow(*this, [&](TJuliaForm& j) {
+        State.SetJuliaC(picture.cRe, picture.cIm);
+        j.SetPoint(
+            picture.cRe, picture.cIm,
+            QString::fromStdU16String(CoordinateText(picture.cRe, picture.cIm, DecimalSeparator())),
+            picture.order);
+      });
+      return false;
     });
     return false;
   }
@@ -435,41 +459,34 @@ void TMainForm::PasteView(const NamedView& view) {
 
 void TMainForm::PasteViewActionExecute(TObject*) {
   if (TextFieldHasFocus()) return;
-  Command([this, view = ClipboardView()] {
-    PasteView(view);
-    DrawBtnClick(nullptr);
-    return true;
-  });
+  const NamedView view = ClipboardView();
+  Step([&] { PasteView(view); });
 }
 
 void TMainForm::BackActionExecute(TObject*) {
-  Command([this] { return GoTo(State.Back()); });
+  GoTo(State.Back());
 }
 
 void TMainForm::ForwardActionExecute(TObject*) {
-  Command([this] { return GoTo(State.Forward()); });
+  GoTo(State.Forward());
 }
 
-bool TMainForm::GoTo(const ViewStep* step) {
-  if (!step) return false;
+void TMainForm::GoTo(const ViewStep* step) {
+  if (!step) return;
   ShowStepSettings(step);
-  // Back from a drawing to the step on screen: nothing to draw.
-  if (State.History().CurrentIsShown()) return false;
-  DrawBtnClick(nullptr);
-  return true;
+  Command([this] { return DrawUnlessShown(); });
 }
 
 void TMainForm::StopActionExecute(TObject*) {
+  // What waits is dropped too: the picture on screen stays, and its view.
+  afterDrawing_ = nullptr;
   if (stopDrawing_) *stopDrawing_ = true;
 }
 
 // A quarter of the picture that way; during a drawing, from the view being drawn.
 void TMainForm::Pan(int quartersX, int quartersY) {
-  Command([this, dx = quartersX * (Image->width() / 4), dy = quartersY * (Image->height() / 4)] {
-    State.Pan(dx, dy);
-    DrawBtnClick(nullptr);
-    return true;
-  });
+  const int dx = quartersX * (Image->width() / 4), dy = quartersY * (Image->height() / 4);
+  Step([&] { State.Pan(dx, dy); });
 }
 
 int TMainForm::SelectedLimit() const {
@@ -505,7 +522,11 @@ void TMainForm::FullScreenActionExecute(TObject*) {
       activateWindow();
       QTimer::singleShot(0, this, [this] {
         Dispatch([this] {
-          if (!ShowsSelected(ShownPicture)) DrawBtnClick(nullptr);
+          // Shown again meanwhile: the view is drawn when that one is left.
+          if (Busy()) return;
+          // A command that came once the picture was hidden goes first.
+          if (const auto command = std::exchange(afterDrawing_, nullptr)) command();
+          if (!Busy() && !ShowsSelected(ShownPicture)) DrawBtnClick(nullptr);
         });
       });
     });
@@ -538,10 +559,8 @@ void TMainForm::BoxMouseWheel(TObject*, TShiftState, int WheelDelta, int X, int 
 }
 
 void TMainForm::WheelDuringDrawing(int WheelDelta, int X, int Y) {
-  Command([this, WheelDelta, X, Y, p = UpDown->Position()] {
-    State.ZoomAbout(X, Y, Image->width(), Image->height(), p, WheelDelta > 0);
-    DrawBtnClick(nullptr);
-    return true;
+  Step([&] {
+    State.ZoomAbout(X, Y, Image->width(), Image->height(), UpDown->Position(), WheelDelta > 0);
   });
 }
 

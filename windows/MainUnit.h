@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <deque>
 #include <functional>
 
 #include "Application.h"
@@ -152,21 +151,28 @@ class TMainForm : public TForm {
  private:
   friend class TFullPicture;
   class DrawingScope;
-  // Runs command now, or, while a drawing runs, stops it and runs command
-  // once it has ended, from the view that was being drawn. The command says
-  // whether it drew a picture of its own: if not, the view of the picture
-  // on screen is current again.
+  // Runs command now, or, while a drawing runs (here or on the whole
+  // screen), stops it and runs command once it has ended, in place of any
+  // command still waiting: a burst draws only its last view. The command
+  // says whether it drew a picture of its own: if not, the view of the
+  // picture on screen is current again.
   void Command(std::function<bool()> command);
+  // A step of the view taken at once, then its picture, by Command.
+  void Step(const std::function<void()>& step);
+  // The current view's picture, unless it is the one on screen; whether it drew.
+  bool DrawUnlessShown();
   void RunCommandsAfterDrawing();
+  // A drawing is under way, or the whole screen explores the view.
+  bool Busy() const { return stopDrawing_ || FullPicture; }
   // The limit and colour order a step was drawn with, into their controls.
   void ShowStepSettings(const ViewStep* step);
   // A pasted view, its limit and colour order into their controls.
   void PasteView(const NamedView& view);
   // Back or forward to step (none at either end): its settings, and its
-  // picture unless it is the one on screen. Whether it drew.
-  bool GoTo(const ViewStep* step);
+  // picture unless it is the one on screen.
+  void GoTo(const ViewStep* step);
   void Pan(int quartersX, int quartersY);
-  std::deque<std::function<bool()>> afterDrawing_;
+  std::function<bool()> afterDrawing_;
   bool runningCommands_ = false;
   bool precisionTold_ = false;
   QPoint pointer_;

@@ -36,7 +36,13 @@ bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge, int ga
   return !ended();
 }
 
+int drawingsUnderWay = 0, nestedDrawings = 0;
+
 }  // namespace
+
+int NestedDrawings() {
+  return nestedDrawings;
+}
 
 qreal DrawPicture(const PictureDrawing& d,
                   const std::function<PictureColumns(QSize device, qreal ratio)>& columns) {
@@ -49,6 +55,12 @@ qreal DrawPicture(const PictureDrawing& d,
     d.gauge->SetMinValue(0);
     d.gauge->SetMaxValue(d.gaugeMax);
   }
+  struct UnderWay {
+    UnderWay() {
+      if (drawingsUnderWay++ > 0) ++nestedDrawings;
+    }
+    ~UnderWay() { --drawingsUnderWay; }
+  } underWay;
   const PictureColumns picture = columns(device, ratio);
   ColumnJob job(picture.columns, picture.length, picture.pieces, picture.compute,
                 d.gauge ? DrawingWorkers() : 0, Application->Waker());

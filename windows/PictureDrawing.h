@@ -25,6 +25,11 @@ struct PictureDrawing {
   bool pictureFirst = false;
 };
 
+// How many times a drawing has begun inside another's message pump since
+// the program started; never, unless a command slipped past its window's
+// queue.
+int NestedDrawings();
+
 // Draws a picture at the screen's device pixels of the target, the logical
 // size of the target times the ratio: columns(device size, ratio) gives its
 // columns, computed by the drawing's workers while this thread brings them
