@@ -211,6 +211,9 @@ MUTATIONS = [
     ("burst-main-nests", "windows/MainUnit.cpp", "  // Never one drawing inside another.\n  if (Busy()) {", "  // Never one drawing inside another.\n  if (stopDrawing_) {", ""),
     ("burst-main-queue-kept", "windows/MainUnit.cpp", "  afterDrawing_ = nullptr;\n  if (stopDrawing_) *stopDrawing_ = true;", "  if (stopDrawing_) *stopDrawing_ = true;", ""),
     ("pool-no-cap", "render/ColumnJob.cpp", "    wanted = std::min(wanted, Cores());", "", ""),
+    ("field-keeps-the-keyboard", "windows/MainUnit.cpp", "  if (TextFieldHasFocus()) setFocus(Qt::MouseFocusReason);", "", ""),
+    ("readout-of-the-old-view", "windows/MainUnit.cpp", "  if (!Status->PanelText(0).isEmpty()) ShowPointerNumber();", "", ""),
+    ("save-during-drawing-says-nothing", "windows/MainUnit.cpp", "    Status->SetPanelText(1, QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", "", ""),
 ]
 
 

@@ -406,9 +406,8 @@ class TestHistory : public QObject {
       QTest::newRow(step) << QString(step) << QString();
     QTest::newRow("Enter") << "enter" << QString();
     QTest::newRow("Çiz") << "draw" << QString();
-    QTest::newRow("save") << "save"
-                          << "Kiviosa dodidu|Resim henüz çiziliyor, kaydedilmedi: çizim bitince "
-                             "yeniden kaydedin.";
+    // Said in the status bar, with no box that would hold the drawing up.
+    QTest::newRow("save") << "save" << QString();
   }
   void noCommandDrawsDuringADrawing() {
     QFETCH(QString, step);

@@ -1,7 +1,12 @@
 // Enter and Space as a user meets them: the focus after start-up and after the
 // drawings that mouse clicks start, during a drawing, in the Julia window, and
 // the buttons that Enter presses.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTabBar>
 #include <QWindow>
+
+#include "ViewLine.h"
 
 #include "MainFixture.h"
 #include "TestMain.h"
@@ -139,6 +144,36 @@ class TestKeyboard : public QObject {
     f->DrawBtnClick(nullptr);
     QVERIFY(moved);
     QCOMPARE(QApplication::focusWidget(), f->EditBox->InnerEdit);
+  }
+
+  // After Enter in the limit field a click on the picture or on a tab takes
+  // the keyboard out of the field: Ctrl+C and Ctrl+V act on the view again.
+  void aClickLeavesTheLimitField_data() {
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("the picture") << "picture";
+    QTest::newRow("a tab") << "tab";
+  }
+  void aClickLeavesTheLimitField() {
+    QFETCH(QString, clicked);
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    MouseClick(f->EditBox->InnerEdit);
+    f->EditBox->InnerEdit->setText("9");
+    QVERIFY(KeyToFocus(Qt::Key_Return));
+    QCOMPARE(QApplication::focusWidget(), f->EditBox->InnerEdit);
+    if (clicked == "picture") {
+      QTest::mouseClick(f->Box, Qt::LeftButton, Qt::NoModifier, QPoint(200, 160));
+    } else {
+      QTabBar* tabs = f->PageControl->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    }
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString::fromStdString(ViewLine(f->ShownPicture.view, 9, ChannelOrder::RedGreenBlue)));
+    QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("9"));
+    QCOMPARE(State().CurrentView(), (View{0.25L, -0.5L, 1000.0L}));
   }
 
   void defaultButtonsLookTheirPart() {

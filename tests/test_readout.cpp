@@ -1,4 +1,6 @@
 // The pointer readout, the frame following the pointer and the Julia preview.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include "MainFixture.h"
@@ -60,6 +62,32 @@ class TestReadout : public QObject {
     f->PageControl->setCurrentWidget(f->TabSheet1);
     f->PageControl->setCurrentWidget(f->TabSheet2);
     QCOMPARE(Readout(), QStringLiteral("-2.5+1.6i"));
+  }
+
+  // A zoom or a paste under a pointer that does not move: the readout names
+  // the number under it in the new view at once.
+  void readoutFollowsTheViewUnderAStillPointer_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zoom") << "zoom"
+                          << "1+1.2i";
+    QTest::newRow("paste") << "paste"
+                           << "0.35+0.58i";
+    QTest::newRow("wheel out") << "wheel"
+                               << "0.5+0.8i";
+  }
+  void readoutFollowsTheViewUnderAStillPointer() {
+    QFETCH(QString, step);
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    Move(f->Box, 300, 80);
+    QCOMPARE(Readout(), QStringLiteral("0.5+0.8i"));
+    if (step == "zoom") Click(f->Box, 300, 80);  // factor 2 about (0.5, 0.8)
+    if (step == "paste") {
+      QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000");
+      QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    }
+    if (step == "wheel") Wheel(f->Box, 300, 80, -120);  // the number under it stays
+    QTEST(Readout(), "text");
   }
 
   void readoutAfterZooms() {

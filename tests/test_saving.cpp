@@ -230,20 +230,25 @@ class TestSaving : public QObject {
     QCOMPARE(QImage(Path("again.png")).convertToFormat(QImage::Format_RGB32), picture);
   }
 
-  // Ctrl+S during a drawing saves nothing and says why.
+  // Ctrl+S during a drawing saves nothing and says why in the status bar,
+  // with no box: the drawing goes on to its end.
   void ctrlSDuringADrawingSavesNothing() {
     answer = Path("early.png");
     int pressed = 0;
+    QString said;
+    const int pictures = f->Image->PictureChanges();
     auto atColumn = OnceAtColumn(f, 100, [&] {
       ++pressed;
       PressSave(f);
+      said = f->Status->PanelText(1);
     });
     f->DrawBtnClick(nullptr);
     QCOMPARE(pressed, 1);
     QCOMPARE(asked, QStringList());
-    QCOMPARE(boxes, QStringList{"Kiviosa dodidu|Resim henüz çiziliyor, kaydedilmedi: çizim bitince "
-                                "yeniden kaydedin."});
-    boxes.clear();
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(said, QStringLiteral("Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden "
+                                  "kaydedin."));
+    QCOMPARE(f->Image->PictureChanges(), pictures + 1);
     QCOMPARE(FilesIn(dir.path()), QStringList());
     PressSave(f);  // once drawn it saves
     QCOMPARE(asked.size(), 1);

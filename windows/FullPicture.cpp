@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <stdexcept>
 
 #include "Application.h"
 #include "Events.h"
@@ -61,7 +60,8 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
        [this] { Leave(); }},
       {SaveAction, "SaveAction", QKeySequence::keyBindings(QKeySequence::Save),
        [this] {
-         if (drawing_) throw std::runtime_error(StillDrawing());
+         // Said on the picture, not in a box that would hold the drawing up.
+         if (drawing_) return Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));
          SaveMandelbrotPicture(this, Image->Picture(), Shown, ShownRatio, ShownTotal);
        }},
       {CopyViewAction, "CopyViewAction", QKeySequence::keyBindings(QKeySequence::Copy),
@@ -214,7 +214,11 @@ void TFullPicture::ShowPoint(QPoint at) {
   const View& view = main_.State.CurrentView();
   const Extended re = PointRe(view, at.x(), Image->width());
   const Extended im = PointIm(view, at.y(), Image->height());
-  Status->setText(QString::fromStdU16String(CoordinateText(re, im, DecimalSeparator())));
+  Say(QString::fromStdU16String(CoordinateText(re, im, DecimalSeparator())));
+}
+
+void TFullPicture::Say(const QString& text) {
+  Status->setText(text);
   Status->adjustSize();
   Status->show();
   Status->move(0, height() - Status->height());

@@ -28,7 +28,7 @@ class TFullPicture : public QWidget {
 
   TImage* Image;
   TGauge* Gauge;   // on the picture, while a drawing runs
-  QLabel* Status;  // on the picture: the number under the pointer
+  QLabel* Status;  // on the picture: the number under the pointer, or what Ctrl+S said
 
   QAction* LeaveAction;      // F11, Esc
   QAction* SaveAction;       // Ctrl+S: this picture at its size, with its view
@@ -73,6 +73,8 @@ class TFullPicture : public QWidget {
   bool DrawOnce();
   void Pan(int dx, int dy);
   void ShowPoint(QPoint at);
+  // A line on the picture's bottom left, where the number under the pointer shows.
+  void Say(const QString& text);
   // Back or forward to step (none at either end): its settings, and its
   // picture unless this one shows it.
   void GoTo(const ViewStep* step);

@@ -165,6 +165,7 @@ TMainForm::TMainForm() {
   // The tab widget's own signal carries the new index, which the handler does not take.
   connect(PageControl, &QTabWidget::currentChanged, this,
           [this] { Fire([this](TObject* s) { PageControlChange(s); }, PageControl); });
+  connect(PageControl, &QTabWidget::tabBarClicked, this, [this] { LeaveTextField(); });
   Bind(JuliaImg, &TImage::clicked, this, &TMainForm::JuliaImgClick);
   Bind(Box, &TPaintBox::mouseWheel, this, &TMainForm::BoxMouseWheel);
 
@@ -295,6 +296,10 @@ void TMainForm::DrawBtnClick(TObject*) {
     return;
   }
   bool stopped = false, drawn = false;
+  // The readout names the number under the pointer in the view drawn now,
+  // and the hint is back in place of what a Ctrl+S said.
+  if (!Status->PanelText(0).isEmpty()) ShowPointerNumber();
+  PageControlChange(nullptr);
   {
     DrawingScope drawing(*this);
     drawn = DrawMandelbrot(*this, drawing.stop);
@@ -378,7 +383,11 @@ void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const Picture
 }
 
 void TMainForm::SaveActionExecute(TObject*) {
-  if (stopDrawing_) throw std::runtime_error(StillDrawing());
+  // Said where the drawing goes on, not in a box that would hold it up.
+  if (stopDrawing_) {
+    Status->SetPanelText(1, QString::fromStdString(StillDrawing()) + QLatin1Char('.'));
+    return;
+  }
   SaveMandelbrotPicture(this, Image->Picture(), ShownPicture, ShownRatio, ShownTotal);
 }
 
@@ -566,6 +575,7 @@ void TMainForm::WheelDuringDrawing(int WheelDelta, int X, int Y) {
 
 void TMainForm::BoxMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
   pointer_ = {X, Y};
+  LeaveTextField();
   if (PageControl->currentIndex() == 0) {
     PlaceZoomBox(ZoomBox, X, Y);
     ZoomBox->show();
@@ -621,10 +631,19 @@ void TMainForm::UpDownMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 void TMainForm::BoxMouseMove(TObject*, TShiftState, int X, int Y) {
   pointer_ = {X, Y};
   if (!ZoomBox->isHidden()) PlaceZoomBox(ZoomBox, X, Y);
-  const Extended re = PointRe(State.CurrentView(), X, Image->width());
-  const Extended im = PointIm(State.CurrentView(), Y, Image->height());
+  ShowPointerNumber();
+}
+
+void TMainForm::ShowPointerNumber() {
+  const Extended re = PointRe(State.CurrentView(), pointer_.x(), Image->width());
+  const Extended im = PointIm(State.CurrentView(), pointer_.y(), Image->height());
   if (PageControl->currentWidget() == TabSheet2) DrawJulia(re, im);
   Status->SetPanelText(0, QString::fromStdU16String(CoordinateText(re, im, DecimalSeparator())));
+}
+
+void TMainForm::LeaveTextField() {
+  // The keyboard leaves the field, so Ctrl+C and Ctrl+V act on the view again.
+  if (TextFieldHasFocus()) setFocus(Qt::MouseFocusReason);
 }
 
 void TMainForm::DrawJulia(Extended Re, Extended Im) {

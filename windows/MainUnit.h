@@ -172,6 +172,10 @@ class TMainForm : public TForm {
   // picture unless it is the one on screen.
   void GoTo(const ViewStep* step);
   void Pan(int quartersX, int quartersY);
+  // The number under the pointer, for the current view, in the status bar
+  // (and its Julia preview on the Julia page).
+  void ShowPointerNumber();
+  void LeaveTextField();
   std::function<bool()> afterDrawing_;
   bool runningCommands_ = false;
   bool precisionTold_ = false;
