@@ -219,6 +219,8 @@ class TestFullPicture : public QObject {
     QTest::newRow("wheel notches, then Esc") << QStringList{"wheel", "wheel", "wheel", "esc"} << 1;
     QTest::newRow("a pan, Esc, then the main window's pans")
         << QStringList{"left", "esc", "main right", "main right"} << 1;
+    QTest::newRow("a pan, Esc, then a zoom in the main window")
+        << QStringList{"left", "esc", "main zoom"} << 1;
     QTest::newRow("pans, then one drawn") << QStringList{"left", "drag", "left"} << 2;
     QTest::newRow("the stop key drops what waits") << QStringList{"left", "left", "stop"} << 1;
   }
@@ -226,6 +228,7 @@ class TestFullPicture : public QObject {
     QFETCH(QStringList, burst);
     QFETCH(int, fullPictures);
     f->EditBox->InnerEdit->setText("3000");
+    f->PageControl->setCurrentWidget(f->TabSheet1);  // a click on the picture zooms
     const View first{-0.743643887037151L, -0.131825904205330L, 1e5L};
     State().Go(first, 1.0L);
     f->DrawBtnClick(nullptr);
@@ -266,6 +269,9 @@ class TestFullPicture : public QObject {
           // Ctrl+Right as the main window takes it once it has the keyboard.
           f->PanRightAction->trigger();
           expected.Pan(100, 0);
+        } else if (key == "main zoom") {
+          Click(f->Box, 300, 80);
+          expected.ZoomIn(300, 80, 400, 320, 2);
         } else if (key == "stop") {
           QTest::keyClick(full, Qt::Key_Period, Qt::ControlModifier);
           expected.Go(first, 1.0L);
