@@ -240,6 +240,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     } catch (const FloatingPointOverflow&) {
       return bad(QStringLiteral("--scale: %1 is beyond what the total magnification holds")
                      .arg(Quoted(parser.value(scale))));
+    } catch (const FloatingPointUnderflow&) {
+      return bad(QStringLiteral("--scale: %1 is below what the total magnification holds")
+                     .arg(Quoted(parser.value(scale))));
     }
     settings.view.pixelScale = *s;
   }

@@ -124,6 +124,10 @@ MUTATIONS = [
     ("paste-scale-zero", "texts/ViewLine.cpp", "      if (!s || !(*s > 0)) return bad(\"pozitif bir sayı değil\");", "      if (!s || *s < 0) return bad(\"pozitif bir sayı değil\");", ""),
     ("paste-scale-twice", "texts/ViewLine.cpp", "      if (v.scale) return fail(\"--scale iki kez verilmiş\");\n", "", ""),
     ("paste-im-upwards", "explorer/Explorer.cpp", "view.centerIm = FlippedIm(named.im);", "view.centerIm = named.im;", ""),
+    ("total-implied-underflow", "render/Real48.cpp", "  if (total == 0) throw FloatingPointUnderflow();\n", "", ""),
+    ("total-file-zero", "files/SavedPicture.cpp", "  if (*value == 0) {", "  if (false) {", ""),
+    ("total-file-implied-underflow", "files/SavedPicture.cpp", "  } catch (const FloatingPointUnderflow&) {\n    return noView(", "  } catch (const std::bad_alloc&) {\n    return noView(", ""),
+    ("paste-scale-total-underflow", "texts/ViewLine.cpp", "      } catch (const FloatingPointUnderflow&) {\n        return bad(\"toplam yaklaşımın tutabileceğinin altında\");\n      }\n", "      }\n", ""),
     ("paste-keeps-total", "explorer/Explorer.cpp", "    total = ImpliedTotalZoom(view.pixelScale);\n", "", ""),
     # Opening a saved picture.
     ("open-device-scale", "files/SavedPicture.cpp", "    picture.viewScale = *logical;\n", "", ""),

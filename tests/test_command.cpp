@@ -303,6 +303,14 @@ class TestCommand : public QObject {
         << QStringList{"--scale", "1e4000", "-o", out} << 2
         << "kiviosa-dodidu render: --scale: '1e4000' is beyond what the total magnification "
            "holds";
+    // Below 2^-128 the total would be written as 0, which no zoom changes.
+    QTest::newRow("scale below the total's range")
+        << QStringList{"--scale", "1e-40", "-o", out} << 2
+        << "kiviosa-dodidu render: --scale: '1e-40' is below what the total magnification holds";
+    QTest::newRow("scale whose total is 2^-129")
+        << QStringList{"--scale", "0x1.9p-123", "-o", out} << 2
+        << "kiviosa-dodidu render: --scale: '0x1.9p-123' is below what the total magnification "
+           "holds";
     QTest::newRow("scale overflows")
         << QStringList{"--scale", "1e5000", "-o", out} << 2
         << "kiviosa-dodidu render: --scale: '1e5000' is not a positive number";

@@ -872,6 +872,11 @@ class TestFiles : public QObject {
     QTest::newRow("a ratio of 0") << "ratio 0" << QStringList() << 1
                                   << "'from.png' gives no view: its device pixel ratio is not a "
                                      "positive number";
+    QTest::newRow("a total of 0") << "total 0" << QStringList() << 1
+                                  << "'from.png' gives no view: its total magnification is 0";
+    QTest::newRow("a scale whose total would be 0")
+        << "scale 1e-40" << QStringList() << 1
+        << "'from.png' gives no view: its scale is below what the total magnification holds";
   }
   void fromFiles() {
     QFETCH(QString, kind);
@@ -910,6 +915,9 @@ class TestFiles : public QObject {
       QVERIFY(Write(from, Png(4, 4,
                               ViewTexts() << Text("ViewPixelsPerUnit", "50")
                                           << Text("DevicePixelRatio", "0"))));
+    if (kind == "total 0")
+      QVERIFY(Write(from, Png(4, 4, ViewTexts() << Text("TotalZoom", "0x0p+0"))));
+    if (kind == "scale 1e-40") QVERIFY(Write(from, Png(4, 4, ViewTexts("PixelsPerUnit", "1e-40"))));
     const QStringList before = Entries(dir.path());
 
     QProcess p;

@@ -493,13 +493,14 @@ class TestHistory : public QObject {
     QCOMPARE(Extended(State().TotalZoom()), Real48::Store(3000.0L / 100));
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("30x"));
     QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(s.view, 9, ChannelOrder::RedGreenBlue));
-    // A total of its own is the file's, whatever the scale implies.
+    // A total of its own is the file's, whatever the scale implies (a total
+    // of 0 is refused: see openBadFiles).
     QCOMPARE(
-        WritePng(QImage(8, 8, QImage::Format_RGB32), DescribePicture(s, 0.0L), Path("zero.png")),
+        WritePng(QImage(8, 8, QImage::Format_RGB32), DescribePicture(s, 7.0L), Path("seven.png")),
         Reason());
-    Open(Path("zero.png"));
+    Open(Path("seven.png"));
     QCOMPARE(boxes, QStringList());
-    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("0x"));
+    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("7x"));
     QCOMPARE(State().PixelScale(), 3000.0L);
   }
 
@@ -544,6 +545,14 @@ class TestHistory : public QObject {
     QTest::newRow("a total that is no 6-byte real")
         << good + ";TotalZoom=0x1.00000000001p+0"
         << "toplam yaklaşımı 6 baytlık bir gerçel sayı değil";
+    QTest::newRow("a total of 0") << good + ";TotalZoom=0x0p+0"
+                                  << "toplam yaklaşımı 0";
+    QTest::newRow("a scale whose total would be 0")
+        << QString(good).replace("PixelsPerUnit=0xc.8p+3", "PixelsPerUnit=1e-40")
+        << "ölçeği toplam yaklaşımın tutabileceğinin altında";
+    QTest::newRow("a scale whose total would overflow")
+        << QString(good).replace("PixelsPerUnit=0xc.8p+3", "PixelsPerUnit=1e4000")
+        << "ölçeği toplam yaklaşımın tutabileceğinin ötesinde";
     QTest::newRow("a missing file") << ""
                                     << "";
   }
@@ -713,6 +722,10 @@ class TestHistory : public QObject {
     QTest::newRow("a hexadecimal limit below 8") << "--centre 0,0 --limit $80000000"
                                                  << "0x0p+0 0x0p+0 0xc.8p+3 total 0x8p-3"
                                                  << "$80000000" << 8;
+    // The smallest total there is: 100 * 2^-128 pixels per unit.
+    QTest::newRow("the smallest total") << "--centre 0,0 --scale 0x1.9p-122"
+                                        << "0x0p+0 0x0p+0 0xc.8p-125 total 0x8p-131"
+                                        << "8" << 8;
     QTest::newRow("a limit below 8") << "--limit 3 --centre 0,0"
                                      << "0x0p+0 0x0p+0 0xc.8p+3 total 0x8p-3"
                                      << "3" << 8;
@@ -797,6 +810,15 @@ class TestHistory : public QObject {
     QTest::newRow("a centre alone beyond the format")
         << "1e5000,0"
         << "'1e5000,0' 80 bitlik sayıların aralığının dışında";
+    QTest::newRow("a scale beyond the total's range")
+        << "--centre 0,0 --scale 1e4000"
+        << "--scale: '1e4000' toplam yaklaşımın tutabileceğinin ötesinde";
+    QTest::newRow("a scale below the total's range")
+        << "--centre 0,0 --scale 1e-60"
+        << "--scale: '1e-60' toplam yaklaşımın tutabileceğinin altında";
+    QTest::newRow("a scale whose total is 2^-129")
+        << "--scale 0x1.9p-123 --centre 0,0"
+        << "--scale: '0x1.9p-123' toplam yaklaşımın tutabileceğinin altında";
     QTest::newRow("a scale beyond the format")
         << "--centre 0,0 --scale 1e5000"
         << "--scale: '1e5000' 80 bitlik sayıların aralığının dışında";

@@ -7,6 +7,7 @@
 #include "ColourOrder.h"
 #include "ExactText.h"
 #include "IterationLimit.h"
+#include "Real48.h"
 
 namespace kd {
 
@@ -135,6 +136,14 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
       const auto s = ParseReal(value);
       if (!s && IsBeyondRange(value)) return bad("80 bitlik sayıların aralığının dışında");
       if (!s || !(*s > 0)) return bad("pozitif bir sayı değil");
+      // The total it implies must be a 6-byte real, as for a zoom.
+      try {
+        ImpliedTotalZoom(*s);
+      } catch (const FloatingPointOverflow&) {
+        return bad("toplam yaklaşımın tutabileceğinin ötesinde");
+      } catch (const FloatingPointUnderflow&) {
+        return bad("toplam yaklaşımın tutabileceğinin altında");
+      }
       v.scale = *s;
     } else if (option == "--limit") {
       if (v.limit) return fail("--limit iki kez verilmiş");
