@@ -137,6 +137,10 @@ MUTATIONS = [
     ("open-folder-forgotten", "windows/MainUnit.cpp", "  RememberFolder(path);\n  // The limit as the field takes it", "  // The limit as the field takes it", ""),
     ("open-julia-key-twice", "files/SavedPicture.cpp", "{kPicture, kCentre, kScale, kLimit, kOrder, kC}", "{kPicture, kCentre, kScale, kLimit, kOrder}", ""),
     ("open-limit-seven", "files/SavedPicture.cpp", "if (!limit || *limit < 8)\n    return fail", "if (!limit || *limit < 7)\n    return fail", ""),
+    ("open-ratio-not-from-scales", "files/SavedPicture.cpp", "if (!text) return double(deviceScale / viewScale);", "if (!text) return deviceScale / viewScale > 0 ? 1.0 : 0.0;", ""),
+    ("open-ratio-twice", "files/SavedPicture.cpp", "if (const auto twice = FoundTwice(texts, kRatio)) {", "if (const auto twice = FoundTwice(texts, kC)) {", ""),
+    ("open-ratio-infinite", "files/SavedPicture.cpp", " || !std::isfinite(double(*value))) {", ") {", ""),
+    ("open-picture-other-kind", "files/SavedPicture.cpp", "  if (*kind != \"Mandelbrot\")\n    return fail(", "  if (false)\n    return fail(", ""),
     # HiDPI: device pixels drawn, saved, read back.
     # Panning by keys.
     ("pan-rows-upwards", "render/View.h", "return {ViewRe(v, dx), ViewIm(v, dy), v.pixelScale};", "return {ViewRe(v, dx), ViewIm(v, -dy), v.pixelScale};", ""),

@@ -918,6 +918,62 @@ class TestFiles : public QObject {
     QCOMPARE(reason.english, expected);
   }
 
+  // What the window and the command take from a Mandelbrot picture's texts
+  // beside its view: the scale per logical pixel, the ratio and the total.
+  void readsSavedPicture_data() {
+    QTest::addColumn<QByteArrayList>("more");  // texts after the view's
+    QTest::addColumn<QString>("reason");       // empty: read
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QString>("viewScale");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("at logical pixels") << QByteArrayList() << "" << 1.0 << "0xc.8p+3"
+                                       << "0x8p-3";
+    // 100 device pixels a unit, 40 logical ones: the ratio is what they say.
+    QTest::newRow("a logical scale and no ratio")
+        << QByteArrayList{Text("ViewPixelsPerUnit", "40")} << "" << 2.5 << "0xap+2"
+        << "0xc.ccccccccdp-5";
+    QTest::newRow("a logical scale and a ratio of its own")
+        << QByteArrayList{Text("ViewPixelsPerUnit", "40"), Text("DevicePixelRatio", "2")} << ""
+        << 2.0 << "0xap+2"
+        << "0xc.ccccccccdp-5";
+    QTest::newRow("a ratio given twice")
+        << QByteArrayList{Text("ViewPixelsPerUnit", "50"), Text("DevicePixelRatio", "2"),
+                          Text("DevicePixelRatio", "2")}
+        << "its text DevicePixelRatio is found twice" << 0.0 << ""
+        << "";
+    // Within extended, beyond double.
+    QTest::newRow("an infinite ratio")
+        << QByteArrayList{Text("ViewPixelsPerUnit", "50"), Text("DevicePixelRatio", "1e400")}
+        << "its device pixel ratio is not a positive number" << 0.0 << ""
+        << "";
+    QTest::newRow("a picture of neither kind")
+        << QByteArrayList{Text("Picture", "Mandelbrot ")}
+        << "its picture is neither Mandelbrot nor Julia" << 0.0 << ""
+        << "";
+  }
+  void readsSavedPicture() {
+    QFETCH(QByteArrayList, more);
+    QFETCH(QString, reason);
+    QByteArrayList texts = ViewTexts();
+    // A Picture text of its own takes the place of the view's.
+    if (!more.isEmpty() && more[0].mid(8).startsWith("Picture\0")) texts[0] = more.takeFirst();
+    QVERIFY(Write(Path("f.png"), Png(4, 4, texts + more)));
+    SavedPictureFault fault = SavedPictureFault::None;
+    Reason why;
+    const auto saved = ReadSavedPicture(Path("f.png"), &fault, &why);
+    if (!reason.isEmpty()) {
+      QVERIFY(!saved);
+      QCOMPARE(fault, SavedPictureFault::NoView);
+      QCOMPARE(why.english, reason);
+      return;
+    }
+    QVERIFY2(saved, qPrintable(why.english));
+    QTEST(saved->ratio, "ratio");
+    QTEST(Hex(saved->viewScale), "viewScale");
+    QTEST(Hex(saved->total), "total");
+    QCOMPARE(Hex(saved->settings.view.pixelScale), QStringLiteral("0xc.8p+3"));
+  }
+
   // The program as a shell starts it, last: QProcess starts its child as
   // vfork does, sharing our memory until the exec, which ThreadSanitizer
   // takes for a fork of ours, after which no thread may start here.
