@@ -722,6 +722,10 @@ class TestHistory : public QObject {
     QTest::newRow("a hexadecimal limit below 8") << "--centre 0,0 --limit $80000000"
                                                  << "0x0p+0 0x0p+0 0xc.8p+3 total 0x8p-3"
                                                  << "$80000000" << 8;
+    // The longest text taken: 4096 characters, spaces around the view.
+    QTest::newRow("a text of 4096 characters") << "   --centre 0.25,0.5" + QString(4096 - 20, ' ')
+                                               << "0x8p-5 -0x8p-4 0xc.8p+3 total 0x8p-3"
+                                               << "8" << 8;
     // The smallest total there is: 100 * 2^-128 pixels per unit.
     QTest::newRow("the smallest total") << "--centre 0,0 --scale 0x1.9p-122"
                                         << "0x0p+0 0x0p+0 0xc.8p-125 total 0x8p-131"
@@ -744,10 +748,30 @@ class TestHistory : public QObject {
              ReferenceMandelbrot(State().CurrentView(), drawn, SelectedChannelOrder(*f)));
   }
 
+  // In a locale that writes a decimal comma the status bar's text is read
+  // with it; a point beside it is no number of that locale.
+  void pasteInACommaLocale_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");  // empty: taken
+    QTest::newRow("the locale's commas") << "-0,5+0,25i"
+                                         << "";
+    QTest::newRow("a comma and a point") << "-0,5+0.25i"
+                                         << "'-0,5+0.25i' ne RE,IM ne de RE+IMi";
+    QTest::newRow("a point and a comma") << "-0.5+0,25i"
+                                         << "'-0.5+0,25i' ne RE,IM ne de RE+IMi";
+  }
   void pasteInACommaLocale() {
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    Do("paste -0,5+0,25i");
+    Do("paste " + text);
     QLocale::setDefault(QLocale::c());
+    if (!reason.isEmpty()) {
+      QCOMPARE(boxes,
+               QStringList({"Kiviosa dodidu|Panodaki metin bir görünüm değil: " + reason + "."}));
+      QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+      return;
+    }
     QCOMPARE(boxes, QStringList());
     QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 -0x8p-5 0xc.8p+3 total 0x8p-3"));
   }
@@ -830,8 +854,31 @@ class TestHistory : public QObject {
     QTest::newRow("a long word of two-byte letters")
         << QString(30, QChar(0x11F)) + "x"
         << "'" + QString(20, QChar(0x11F)) + "\u2026' ne RE,IM ne de RE+IMi";
+    QTest::newRow("a word of 40 bytes, quoted whole")
+        << QString(40, 'x') << "'" + QString(40, 'x') + "' ne RE,IM ne de RE+IMi";
+    QTest::newRow("a word of 41 bytes")
+        << QString(41, 'x') << "'" + QString(40, 'x') + "\u2026' ne RE,IM ne de RE+IMi";
     QTest::newRow("a long value") << "--centre " + QString(5000 - 9, '1')
                                   << "4096 karakterden uzun";
+    // The bound counts characters, as the reason says, not their bytes.
+    QTest::newRow("a text of 4097 characters")
+        << "--centre 0,0" + QString(4097 - 12, ' ') << "4096 karakterden uzun";
+    QTest::newRow("2100 two-byte letters")
+        << QString(2100, QChar(0x11F))
+        << "'" + QString(20, QChar(0x11F)) + "\u2026' ne RE,IM ne de RE+IMi";
+    QTest::newRow("4096 two-byte letters")
+        << QString(4096, QChar(0x11F))
+        << "'" + QString(20, QChar(0x11F)) + "\u2026' ne RE,IM ne de RE+IMi";
+    QTest::newRow("4097 two-byte letters")
+        << QString(4097, QChar(0x11F)) << "4096 karakterden uzun";
+    // Letters beyond the first plane are two UTF-16 units and four bytes each.
+    QTest::newRow("4097 letters beyond the first plane")
+        << QString::fromUcs4(std::u32string(4097, U'\U0001F600').data(), 4097)
+        << "4096 karakterden uzun";
+    QTest::newRow("4096 letters beyond the first plane")
+        << QString::fromUcs4(std::u32string(4096, U'\U0001F600').data(), 4096)
+        << "'" + QString::fromUcs4(std::u32string(10, U'\U0001F600').data(), 10) +
+               "\u2026' ne RE,IM ne de RE+IMi";
     QTest::newRow("a long value within the bound")
         << "--centre " + QString(3000, '1') + "y,0"
         << "--centre: '" + QString(40, '1') + "\u2026' RE,IM değil";
