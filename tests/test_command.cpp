@@ -502,11 +502,19 @@ class TestCommand : public QObject {
     QTest::addColumn<QStringList>("environment");  // NAME=VALUE, all others of the three unset
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("reason");  // empty: it may try
+    // A display number no server of this machine has: neither its socket nor
+    // its lock file is there.
+    int n = 93;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+      ++n;
+    const QString absent = QStringLiteral(":%1").arg(n);
     QTest::newRow("nothing set") << QStringList() << QStringList() << "DISPLAY is not set";
     QTest::newRow("a display of this machine that is not there")
-        << QStringList{"DISPLAY=:93"} << QStringList() << "the display ':93' is not there";
-    QTest::newRow("a screen of it") << QStringList{"DISPLAY=unix:93.1"} << QStringList()
-                                    << "the display 'unix:93.1' is not there";
+        << QStringList{"DISPLAY=" + absent} << QStringList()
+        << "the display '" + absent + "' is not there";
+    QTest::newRow("a screen of it") << QStringList{"DISPLAY=unix" + absent + ".1"} << QStringList()
+                                    << "the display 'unix" + absent + ".1' is not there";
     QTest::newRow("another machine's")
         << QStringList{"DISPLAY=far.example:0"} << QStringList() << "";
     QTest::newRow("offscreen") << QStringList{"QT_QPA_PLATFORM=offscreen"} << QStringList() << "";
@@ -521,7 +529,8 @@ class TestCommand : public QObject {
     QTest::newRow("Wayland asked for, none there")
         << QStringList() << QStringList{"-platform", "wayland"} << "WAYLAND_DISPLAY is not set";
     QTest::newRow("a display given as an option")
-        << QStringList() << QStringList{"-display", ":93"} << "the display ':93' is not there";
+        << QStringList() << QStringList{"-display", absent}
+        << "the display '" + absent + "' is not there";
   }
   void noDisplay() {
     QFETCH(QStringList, environment);
