@@ -206,6 +206,13 @@ MUTATIONS = [
     ("render-from-julia-options", "app/RenderCommand.cpp", "if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))", "if (parser.isSet(julia) && parser.isSet(*o))", ""),
     ("render-from-total", "app/RenderCommand.cpp", "    return DescribePicture(settings, saved->total);", "    return DescribePicture(settings, ImpliedTotalZoom(settings.view.pixelScale));", ""),
     ("render-from-logical-view", "app/RenderCommand.cpp", "    if (saved->ratio != 1)\n      return DescribePicture(settings, saved->total, saved->viewScale, saved->ratio);\n", "", ""),
+    ("render-fit-one-quotient", "app/RenderCommand.cpp", "return x * n / d; };", "return x * (n / d); };", ""),
+    ("render-fit-reciprocal", "app/RenderCommand.cpp", "return x * n / d; };", "return x * n * (1 / d); };", ""),
+    ("render-fit-tie-by-height", "app/RenderCommand.cpp", "std::int64_t(w) * h0 <= std::int64_t(h) * w0", "std::int64_t(w) * h0 < std::int64_t(h) * w0", ""),
+    ("render-fit-larger-side", "app/RenderCommand.cpp", "std::int64_t(w) * h0 <= std::int64_t(h) * w0", "std::int64_t(w) * h0 >= std::int64_t(h) * w0", ""),
+    ("render-fit-total-kept", "app/RenderCommand.cpp", "  request.saved->total = total;\n", "", ""),
+    ("render-fit-logical-kept", "app/RenderCommand.cpp", "  request.saved->viewScale = viewScale;\n", "", ""),
+    ("render-fit-same-side-computed", "app/RenderCommand.cpp", "  if (n == d) return true;\n", "", "equivalent for the rows' scales: x * n / n gives x back unless the product's rounding and the quotient's meet, which needs n far from a power of two and a deep significand"),
     # The pair kernel.
     ("pair-plain-no-pass", "render/Orbits.cpp", "  do {\n    const Extended re0", "  if (passes > 0) do {\n    const Extended re0", ""),
     ("pair-alone-past-limit", "render/Orbits.cpp", "const int alone = std::min(limit, kAloneSteps);", "const int alone = kAloneSteps;", ""),
