@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "SavedPicture.h"
 
 namespace kd {
 
