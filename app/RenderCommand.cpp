@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <iterator>
 #include <new>
@@ -45,6 +46,9 @@ const char kUsage[] =
     "                         Mandelbrot picture keeps its scale per pixel, so a\n"
     "                         smaller size is a crop; a Julia picture shows its\n"
     "                         square at any size)\n"
+    "  --fit                  with --from: keep the saved picture's framing at\n"
+    "                         --size instead, its whole area inside: the scale\n"
+    "                         times W/W0, or H/H0 where that is smaller\n"
     "  -o, --output FILE.png  the picture to write\n"
     "  -h, --help             this text\n"
     "      --version          the program's name and version\n"
@@ -146,6 +150,38 @@ struct RenderRequest {
   std::optional<SavedPicture> saved;  // a --from file's view on the screen
 };
 
+// A --from Mandelbrot picture's framing at w by h pixels: the saved area
+// scaled to fit inside, as large as it goes. Of the sides the one that
+// grows the least (the width where w / W0 <= h / H0, compared exactly as
+// w * H0 <= h * W0) gives n / d = w / W0 or h / H0, and the scale per
+// pixel, the scale per logical pixel and the total each become x * n / d:
+// in extended, the product rounded and then the quotient. Where n is d the
+// numbers are the file's. False when the total then leaves the 6-byte real
+// or a scale leaves extended.
+bool FitSavedView(RenderRequest& request, int w, int h) {
+  const SavedPicture& saved = *request.saved;
+  const std::int64_t w0 = saved.settings.width, h0 = saved.settings.height;
+  const bool byWidth = std::int64_t(w) * h0 <= std::int64_t(h) * w0;
+  const Extended n = byWidth ? w : h, d = Extended(byWidth ? w0 : h0);
+  if (n == d) return true;
+  const auto fitted = [&](Extended x) { return x * n / d; };
+  const Extended scale = fitted(request.settings.view.pixelScale);
+  const Extended viewScale = fitted(saved.viewScale);
+  Extended total = 0;
+  try {
+    total = Real48::Store(fitted(saved.total));
+  } catch (const FloatingPointOverflow&) {
+    return false;
+  }
+  if (total == 0 || !std::isfinite(scale) || !(scale > 0) || !std::isfinite(viewScale) ||
+      !(viewScale > 0))
+    return false;
+  request.settings.view.pixelScale = scale;
+  request.saved->viewScale = viewScale;
+  request.saved->total = total;
+  return true;
+}
+
 // The arguments after "render". Returns an exit status: done, bad arguments
 // (with one line of reason), or a --from file that cannot be read.
 int Parse(const QStringList& arguments, RenderRequest& request, QString& error) {
@@ -160,8 +196,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("FILE"));
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                   QStringLiteral("FILE"));
-  const QCommandLineOption* const all[] = {&centre, &scale, &limit, &order,
-                                           &size,   &julia, &from,  &output};
+  const QCommandLineOption fit(QStringLiteral("fit"));
+  const QCommandLineOption* const all[] = {&centre, &scale, &limit, &order, &size,
+                                           &julia,  &from,  &fit,   &output};
   for (const auto* o : all)
     parser.addOption(*o);
   if (!parser.parse(QStringList{QStringLiteral("render")} + arguments)) {
@@ -177,6 +214,8 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   for (const auto* o : all)
     if (parser.values(*o).size() > 1)
       return bad(QStringLiteral("--%1 is given twice").arg(o->names().constLast()));
+  if (parser.optionNames().count(QStringLiteral("fit")) > 1)  // a flag has no values
+    return bad(QStringLiteral("--fit is given twice"));
   if (!parser.positionalArguments().isEmpty())
     return bad(
         QStringLiteral("unexpected argument %1").arg(Quoted(parser.positionalArguments()[0])));
@@ -240,6 +279,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     } catch (const FloatingPointOverflow&) {
       return bad(QStringLiteral("--scale: %1 is beyond what the total magnification holds")
                      .arg(Quoted(parser.value(scale))));
+    } catch (const FloatingPointUnderflow&) {
+      return bad(QStringLiteral("--scale: %1 is below what the total magnification holds")
+                     .arg(Quoted(parser.value(scale))));
     }
     settings.view.pixelScale = *s;
   }
@@ -285,6 +327,14 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     settings.julia = true;
     settings.cRe = c->first;
     settings.cIm = c->second;
+  }
+  if (parser.isSet(fit)) {
+    if (!request.saved) return bad(QStringLiteral("--fit needs --from"));
+    // A Julia picture shows its square at any size: its framing is kept anyway.
+    if (!settings.julia && !FitSavedView(request, settings.width, settings.height))
+      return bad(QStringLiteral("--fit: at %1x%2 the total magnification leaves what it holds")
+                     .arg(settings.width)
+                     .arg(settings.height));
   }
   return kExitDone;
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "SavedPicture.h"
 
 namespace kd {
 
@@ -83,7 +82,8 @@ void Explorer::Paste(const NamedView& named) {
   Real48 total = total_;
   if (named.scale) {
     view.pixelScale = *named.scale;
-    // A scale beyond the total's range is refused as a zoom beyond it is.
+    // A scale whose total leaves the 6-byte real's range, above or below, is
+    // refused as a zoom beyond it is.
     total = ImpliedTotalZoom(view.pixelScale);
   }
   Go(view, total);

@@ -137,11 +137,13 @@ std::optional<Extended> ReadTotalZoom(const TextChunks& texts, Reason* error) {
                  QStringLiteral("toplam yaklaşımı 6 baytlık bir gerçel sayı değil")});
     return std::nullopt;
   }
+  // A total of 0 stays 0 at every zoom: no zoom gives it, none may bring it.
+  if (*value == 0) {
+    Tell(error,
+         {QStringLiteral("its total magnification is 0"), QStringLiteral("toplam yaklaşımı 0")});
+    return std::nullopt;
+  }
   return *value;
-}
-
-Extended ImpliedTotalZoom(Extended scale) {
-  return Real48::Store(scale / 100.0L);
 }
 
 std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const PictureSettings& base,
@@ -260,6 +262,9 @@ std::optional<SavedPicture> ReadSavedPicture(const QString& path, SavedPictureFa
   } catch (const FloatingPointOverflow&) {
     return noView({QStringLiteral("its scale is beyond what the total magnification holds"),
                    QStringLiteral("ölçeği toplam yaklaşımın tutabileceğinin ötesinde")});
+  } catch (const FloatingPointUnderflow&) {
+    return noView({QStringLiteral("its scale is below what the total magnification holds"),
+                   QStringLiteral("ölçeği toplam yaklaşımın tutabileceğinin altında")});
   }
   return picture;
 }

@@ -31,12 +31,8 @@ std::optional<Extended> ReadViewScale(const TextChunks& texts, Reason* error);
 
 // The total magnification a picture's texts carry: nullopt, with no reason,
 // when they carry none; nullopt with the reason in *error when it is no
-// 6-byte real.
+// 6-byte real, or 0.
 std::optional<Extended> ReadTotalZoom(const TextChunks& texts, Reason* error);
-
-// The total magnification a scale implies, for a picture that carries none:
-// scale / 100, stored as a 6-byte real (which may throw FloatingPointOverflow).
-Extended ImpliedTotalZoom(Extended scale);
 
 // The program as the pictures name it: "Kiviosa dodidu 3.5".
 std::string ProgramName();

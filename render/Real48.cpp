@@ -18,4 +18,10 @@ Extended Real48::Store(Extended x) {
   return std::signbit(x) ? -r : r;
 }
 
+Extended ImpliedTotalZoom(Extended scale) {
+  const Extended total = Real48::Store(scale / 100.0L);
+  if (total == 0) throw FloatingPointUnderflow();
+  return total;
+}
+
 }  // namespace kd

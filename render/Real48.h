@@ -35,4 +35,10 @@ class Real48 {
   Extended value_ = 0;
 };
 
+// The total magnification a scale implies (a pasted view's, a picture's that
+// carries none): scale / 100, stored as a 6-byte real. FloatingPointOverflow
+// from 2^127, FloatingPointUnderflow where it would store as 0, which would
+// stay 0 at every zoom.
+Extended ImpliedTotalZoom(Extended scale);
+
 }  // namespace kd

@@ -22,6 +22,7 @@ using namespace kd;
 using namespace kdtest;
 
 Q_DECLARE_METATYPE(kd::View)
+Q_DECLARE_METATYPE(kd::Extended)
 
 namespace {
 
@@ -66,6 +67,38 @@ TextChunks Texts(const QString& path) {
 
 QStringList FilesIn(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// x * n / d as extended arithmetic gives it, the product rounded to 64 bits
+// and then the quotient, worked out on integers: x = m * 2^e exactly, each
+// rounding to nearest with ties to even.
+Extended RoundTo64(unsigned __int128 m, int e, bool sticky) {
+  int bits = 0;
+  for (unsigned __int128 t = m; t; t >>= 1)
+    ++bits;
+  if (bits <= 64) return std::ldexp(Extended(std::uint64_t(m)), e);  // exact: nothing follows
+  const int shift = bits - 64;
+  std::uint64_t keep = std::uint64_t(m >> shift);
+  const unsigned __int128 rest = m & (((unsigned __int128)(1) << shift) - 1);
+  const unsigned __int128 half = (unsigned __int128)(1) << (shift - 1);
+  if (rest > half || (rest == half && (sticky || (keep & 1)))) {
+    if (++keep == 0) return std::ldexp(1.0L, e + shift + 64);
+  }
+  return std::ldexp(Extended(keep), e + shift);
+}
+Extended TimesOver(Extended x, int n, int d) {
+  int e;
+  const std::uint64_t m = std::uint64_t(std::ldexp(std::frexp(x, &e), 64));  // x = m * 2^(e-64)
+  const Extended product = RoundTo64((unsigned __int128)(m) * unsigned(n), e - 64, false);
+  const std::uint64_t p = std::uint64_t(std::ldexp(std::frexp(product, &e), 64));
+  const unsigned __int128 wide = (unsigned __int128)(p) << 63;
+  return RoundTo64(wide / unsigned(d), e - 64 - 63, wide % unsigned(d) != 0);
+}
+
+QString TextOf(const TextChunks& texts, const char* key) {
+  for (const auto& [k, v] : texts)
+    if (k == key) return QString::fromStdString(v);
+  return {};
 }
 
 }  // namespace
@@ -237,6 +270,110 @@ class TestCommand : public QObject {
     QCOMPARE(Read(Path("k.png")), Read(Path("j.png")));
   }
 
+  // --fit keeps the saved framing at another size: of the two sides the one
+  // that grows the least scales the view, so that all of the saved area is
+  // in the new picture; the total and the scale per logical pixel go with it.
+  void fitKeepsTheFraming_data() {
+    QTest::addColumn<QSize>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<Extended>("scale");  // the file's, per pixel of it
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("n");        // the side chosen by hand: the new length...
+    QTest::addColumn<int>("d");        // ...and the file's
+    const Extended third = 1e13L / 3;  // every bit of the significand set
+    QTest::newRow("four times, the same shape")
+        << QSize(40, 32) << QSize(160, 128) << Extended(100) << 1.0 << 160 << 40;
+    QTest::newRow("a deep scale, both roundings")
+        << QSize(48, 30) << QSize(80, 50) << third << 1.0 << 80 << 48;
+    QTest::newRow("wider: the height fits")
+        << QSize(40, 32) << QSize(200, 64) << third << 1.0 << 64 << 32;
+    QTest::newRow("taller: the width fits")
+        << QSize(40, 32) << QSize(60, 100) << third << 1.0 << 60 << 40;
+    QTest::newRow("smaller") << QSize(40, 32) << QSize(10, 9) << third << 1.0 << 10 << 40;
+    QTest::newRow("the same shape exactly, by its width")
+        << QSize(30, 20) << QSize(21, 14) << third << 1.0 << 21 << 30;
+    QTest::newRow("at device pixels") << QSize(24, 16) << QSize(60, 40) << third << 2.0 << 60 << 24;
+  }
+  void fitKeepsTheFraming() {
+    QFETCH(QSize, file);
+    QFETCH(QSize, size);
+    QFETCH(Extended, scale);
+    QFETCH(double, ratio);
+    QFETCH(int, n);
+    QFETCH(int, d);
+    PictureSettings saved;
+    saved.view = {-0.75L, -0.1L, scale};
+    saved.limit = 50;
+    saved.width = file.width();
+    saved.height = file.height();
+    const Extended total = Real48::Store(scale / 100 / Extended(ratio));
+    const Extended logical = scale / Extended(ratio);
+    QCOMPARE(WritePng(QImage(file, QImage::Format_RGB32),
+                      ratio == 1 ? DescribePicture(saved, total)
+                                 : DescribePicture(saved, total, logical, ratio),
+                      Path("saved.png")),
+             Reason());
+    const QString sides = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const Result r =
+        Render({"--from", Path("saved.png"), "--size", sides, "--fit", "-o", Path("fit.png")});
+    QCOMPARE(r.status, kExitDone);
+    QCOMPARE(r.err, QString());
+    const TextChunks texts = Texts(Path("fit.png"));
+    const Extended fitted = TimesOver(scale, n, d);
+    QCOMPARE(TextOf(texts, "PixelsPerUnit"), Hex(fitted));
+    QCOMPARE(TextOf(texts, "TotalZoom"), Hex(Real48::Store(TimesOver(total, n, d))));
+    if (ratio != 1) {
+      QCOMPARE(TextOf(texts, "ViewPixelsPerUnit"), Hex(TimesOver(logical, n, d)));
+      QCOMPARE(TextOf(texts, "DevicePixelRatio"), QStringLiteral("2"));
+    }
+    // The picture is the one of that view asked for directly.
+    QCOMPARE(Render(ViewArguments({saved.view.centerRe, saved.view.centerIm, fitted}) +
+                    QStringList{"--limit", "50", "--size", sides, "-o", Path("direct.png")})
+                 .status,
+             kExitDone);
+    QCOMPARE(Read(Path("fit.png")), Read(Path("direct.png")));
+    // Without --fit the scale per pixel is the file's.
+    QCOMPARE(Render({"--from", Path("saved.png"), "--size", sides, "-o", Path("crop.png")}).status,
+             kExitDone);
+    QCOMPARE(TextOf(Texts(Path("crop.png")), "PixelsPerUnit"), Hex(scale));
+  }
+
+  // A fitted total beyond the 6-byte real, either way, is refused: nothing is written.
+  void fitRefusesATotalBeyondItsReal_data() {
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("from 2^126, four times") << "0x1p126"
+                                            << "160x128";
+    QTest::newRow("from 2^-127, a quarter") << "0x1p-127"
+                                            << "10x8";
+  }
+  void fitRefusesATotalBeyondItsReal() {
+    QFETCH(QString, total);
+    QFETCH(QString, size);
+    PictureSettings saved;
+    saved.width = 40;
+    saved.height = 32;
+    QCOMPARE(WritePng(QImage(40, 32, QImage::Format_RGB32),
+                      DescribePicture(saved, std::strtold(total.toLatin1().constData(), nullptr)),
+                      Path("saved.png")),
+             Reason());
+    const Result r =
+        Render({"--from", Path("saved.png"), "--size", size, "--fit", "-o", Path("fit.png")});
+    QCOMPARE(r.status, kExitBadArguments);
+    QCOMPARE(r.err, "kiviosa-dodidu render: --fit: at " + size +
+                        " the total magnification leaves what it holds\n");
+    QCOMPARE(FilesIn(dir.path()), QStringList({"saved.png"}));
+  }
+
+  // The oracle itself, against numbers whose roundings are known.
+  void timesOverRoundsAsExtended() {
+    QCOMPARE(TimesOver(100, 160, 40), Extended(400));
+    QCOMPARE(TimesOver(1, 1, 3), 1.0L / 3);
+    QCOMPARE(TimesOver(0x1.0000000000000002p0L, 3, 3), 0x1.0000000000000002p0L);
+    // 1+2^-63 times 3 is 3+3*2^-63: rounded to 64 bits that is 3+2^-61 (a tie, to even).
+    QCOMPARE(TimesOver(0x1.0000000000000002p0L, 3, 1), 3 + 0x1p-61L);
+  }
+
   void argumentErrors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
@@ -303,6 +440,14 @@ class TestCommand : public QObject {
         << QStringList{"--scale", "1e4000", "-o", out} << 2
         << "kiviosa-dodidu render: --scale: '1e4000' is beyond what the total magnification "
            "holds";
+    // Below 2^-128 the total would be written as 0, which no zoom changes.
+    QTest::newRow("scale below the total's range")
+        << QStringList{"--scale", "1e-40", "-o", out} << 2
+        << "kiviosa-dodidu render: --scale: '1e-40' is below what the total magnification holds";
+    QTest::newRow("scale whose total is 2^-129")
+        << QStringList{"--scale", "0x1.9p-123", "-o", out} << 2
+        << "kiviosa-dodidu render: --scale: '0x1.9p-123' is below what the total magnification "
+           "holds";
     QTest::newRow("scale overflows")
         << QStringList{"--scale", "1e5000", "-o", out} << 2
         << "kiviosa-dodidu render: --scale: '1e5000' is not a positive number";
@@ -314,6 +459,10 @@ class TestCommand : public QObject {
     QTest::newRow("julia with a centre")
         << QStringList{"--julia", "0,1", "--centre", "0,0", "-o", out} << 2
         << "kiviosa-dodidu render: --centre does not apply to a Julia picture";
+    QTest::newRow("fit without a file") << QStringList{"--fit", "--size", "80x64", "-o", out} << 2
+                                        << "kiviosa-dodidu render: --fit needs --from";
+    QTest::newRow("fit given twice") << QStringList{"--from", "a.png", "--fit", "--fit", "-o", out}
+                                     << 2 << "kiviosa-dodidu render: --fit is given twice";
     QTest::newRow("from with a scale")
         << QStringList{"--from", "a.png", "--scale", "5", "-o", out} << 2
         << "kiviosa-dodidu render: --scale cannot change the view that --from gives";
@@ -494,11 +643,19 @@ class TestCommand : public QObject {
     QTest::addColumn<QStringList>("environment");  // NAME=VALUE, all others of the three unset
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("reason");  // empty: it may try
+    // A display number no server of this machine has: neither its socket nor
+    // its lock file is there.
+    int n = 93;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+      ++n;
+    const QString absent = QStringLiteral(":%1").arg(n);
     QTest::newRow("nothing set") << QStringList() << QStringList() << "DISPLAY is not set";
     QTest::newRow("a display of this machine that is not there")
-        << QStringList{"DISPLAY=:93"} << QStringList() << "the display ':93' is not there";
-    QTest::newRow("a screen of it") << QStringList{"DISPLAY=unix:93.1"} << QStringList()
-                                    << "the display 'unix:93.1' is not there";
+        << QStringList{"DISPLAY=" + absent} << QStringList()
+        << "the display '" + absent + "' is not there";
+    QTest::newRow("a screen of it") << QStringList{"DISPLAY=unix" + absent + ".1"} << QStringList()
+                                    << "the display 'unix" + absent + ".1' is not there";
     QTest::newRow("another machine's")
         << QStringList{"DISPLAY=far.example:0"} << QStringList() << "";
     QTest::newRow("offscreen") << QStringList{"QT_QPA_PLATFORM=offscreen"} << QStringList() << "";
@@ -513,7 +670,8 @@ class TestCommand : public QObject {
     QTest::newRow("Wayland asked for, none there")
         << QStringList() << QStringList{"-platform", "wayland"} << "WAYLAND_DISPLAY is not set";
     QTest::newRow("a display given as an option")
-        << QStringList() << QStringList{"-display", ":93"} << "the display ':93' is not there";
+        << QStringList() << QStringList{"-display", absent}
+        << "the display '" + absent + "' is not there";
   }
   void noDisplay() {
     QFETCH(QStringList, environment);

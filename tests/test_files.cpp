@@ -74,6 +74,45 @@ QByteArray Header(quint32 w, quint32 h, bool interlaced = false) {
   return Chunk("IHDR", Be32(w) + Be32(h) + QByteArray("\x08\x02\x00\x00", 4) + char(interlaced));
 }
 
+// The header of a w by h picture of the bit depth and colour type given.
+QByteArray Header(quint32 w, quint32 h, int depth, int colour, bool interlaced = false) {
+  return Chunk("IHDR",
+               Be32(w) + Be32(h) + char(depth) + char(colour) + Nul() + Nul() + char(interlaced));
+}
+
+// The filtered image data of a w by h picture, every byte 0, counted from
+// the format: a row is its filter byte and its pixels' bits in whole bytes;
+// an interlaced picture has a row of each of its seven passes for each row
+// that pass has pixels in, which is counted here pixel by pixel.
+int ImageBytes(int w, int h, int depth, int colour, bool interlaced) {
+  const int channels = colour == 0 || colour == 3 ? 1 : colour == 4 ? 2 : colour == 2 ? 3 : 4;
+  const auto row = [&](int pixels) { return pixels ? 1 + (pixels * channels * depth + 7) / 8 : 0; };
+  if (!interlaced) return h * row(w);
+  // Adam7: the pass of the pixel at x, y.
+  static const int pass[8][8] = {{1, 6, 4, 6, 2, 6, 4, 6}, {7, 7, 7, 7, 7, 7, 7, 7},
+                                 {5, 6, 5, 6, 5, 6, 5, 6}, {7, 7, 7, 7, 7, 7, 7, 7},
+                                 {3, 6, 4, 6, 3, 6, 4, 6}, {7, 7, 7, 7, 7, 7, 7, 7},
+                                 {5, 6, 5, 6, 5, 6, 5, 6}, {7, 7, 7, 7, 7, 7, 7, 7}};
+  int bytes = 0;
+  for (int p = 1; p <= 7; ++p)
+    for (int y = 0; y < h; ++y) {
+      int pixels = 0;
+      for (int x = 0; x < w; ++x)
+        pixels += pass[y % 8][x % 8] == p;
+      bytes += row(pixels);
+    }
+  return bytes;
+}
+
+// A whole picture of that kind with the chunks given before its image data,
+// which is as long as its size says, and `more` bytes beyond.
+QByteArray Picture(quint32 w, quint32 h, int depth, int colour, bool interlaced,
+                   const QByteArrayList& before, int more = 0) {
+  const int bytes = ImageBytes(int(w), int(h), depth, colour, interlaced) + more;
+  return kSignature + Header(w, h, depth, colour, interlaced) + before.join() +
+         Chunk("IDAT", Zlib(QByteArray(bytes, '\0'))) + Chunk("IEND", {});
+}
+
 // A PNG file with the chunks given before and after its picture data, which
 // is one black row: what it says of its height is not checked against it.
 QByteArray Png(quint32 w, quint32 h, const QByteArrayList& before,
@@ -267,6 +306,32 @@ class TestFiles : public QObject {
     QTest::newRow("interlaced") << kSignature + Header(4, 4, true) + Text("A", "1") +
                                        Chunk("IDAT", Zlib(QByteArray(20, '\0'))) + Chunk("IEND", {})
                                 << QByteArrayList{"A", "1"} << QSize(4, 4);
+    // Whole pictures of every kind a PNG file may be, their image data as long
+    // as their size says.
+    for (const int depth : {1, 2, 4})
+      QTest::addRow("grey of bit depth %d", depth)
+          << Picture(3, 2, depth, 0, false, {Text("A", "1")}) << QByteArrayList{"A", "1"}
+          << QSize(3, 2);
+    QTest::newRow("a palette of 1 bit, two colours")
+        << Picture(3, 2, 1, 3, false, {Chunk("PLTE", "abcdef"), Text("A", "1")})
+        << QByteArrayList{"A", "1"} << QSize(3, 2);
+    QTest::newRow("a palette of 4 bits, sixteen colours")
+        << Picture(5, 3, 4, 3, false, {Chunk("PLTE", QByteArray(48, 'p')), Text("A", "1")})
+        << QByteArrayList{"A", "1"} << QSize(5, 3);
+    QTest::newRow("grey with alpha")
+        << Picture(3, 2, 8, 4, false, {Text("A", "1")}) << QByteArrayList{"A", "1"} << QSize(3, 2);
+    QTest::newRow("grey with alpha of 16 bits")
+        << Picture(3, 2, 16, 4, false, {Text("A", "1")}) << QByteArrayList{"A", "1"} << QSize(3, 2);
+    QTest::newRow("a suggested palette in an RGB picture of 16 bits")
+        << Picture(3, 2, 16, 2, false, {Chunk("PLTE", "abc"), Text("A", "1")})
+        << QByteArrayList{"A", "1"} << QSize(3, 2);
+    QTest::newRow("interlaced, its seven passes whole")
+        << Picture(11, 9, 8, 2, true, {Text("A", "1")}) << QByteArrayList{"A", "1"} << QSize(11, 9);
+    QTest::newRow("interlaced grey of 1 bit, whole")
+        << Picture(13, 10, 1, 0, true, {Text("A", "1")}) << QByteArrayList{"A", "1"}
+        << QSize(13, 10);
+    QTest::newRow("interlaced grey with alpha, whole")
+        << Picture(6, 7, 8, 4, true, {Text("A", "1")}) << QByteArrayList{"A", "1"} << QSize(6, 7);
     const QByteArray bound(int(kPngMaxTextBytes), 'v');
     QTest::newRow("exactly the bytes allowed")
         << Png(4, 4, {Text("A", bound)}) << QByteArrayList{"A", bound} << QSize(4, 4);
@@ -444,6 +509,39 @@ class TestFiles : public QObject {
                                          Chunk("IDAT", Zlib(QByteArray(20, '\0'))) +
                                          Chunk("IEND", {})
                                   << "it is a damaged PNG file: its palette is not valid";
+    QTest::newRow("an empty palette")
+        << paletted + Chunk("PLTE", {}) + Chunk("IDAT", Zlib(QByteArray(20, '\0'))) +
+               Chunk("IEND", {})
+        << "it is a damaged PNG file: its palette is not valid";
+    QTest::newRow("a palette in a grey picture with alpha")
+        << Picture(4, 4, 8, 4, false, {Chunk("PLTE", "abc")})
+        << "it is a damaged PNG file: its palette is not valid";
+    QTest::newRow("a palette after the image data of an RGB picture")
+        << kSignature + Header(4, 4, 8, 2) + Chunk("IDAT", Zlib(QByteArray(52, '\0'))) +
+               Chunk("PLTE", "abc") + Chunk("IEND", {})
+        << "it is a damaged PNG file: its palette is not valid";
+    QTest::newRow("a palette of more colours than its bits hold")
+        << Picture(3, 2, 1, 3, false, {Chunk("PLTE", "abcdefghi")})
+        << "it is a damaged PNG file: its palette is not valid";
+    QTest::newRow("a palette picture of 16 bits")
+        << Picture(3, 2, 16, 3, false, {Chunk("PLTE", "abc")})
+        << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("grey of 3 bits")
+        << Picture(3, 2, 3, 0, false, {}) << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("grey with alpha of 4 bits")
+        << Picture(3, 2, 4, 4, false, {}) << "it is a damaged PNG file: its header is not valid";
+    QTest::newRow("grey of 1 bit, a byte more than its size")
+        << Picture(3, 2, 1, 0, false, {}, 1)
+        << "it is a damaged PNG file: its image data holds more than its size";
+    QTest::newRow("grey with alpha, a byte more than its size")
+        << Picture(3, 2, 8, 4, false, {}, 1)
+        << "it is a damaged PNG file: its image data holds more than its size";
+    QTest::newRow("interlaced, a byte more than its seven passes")
+        << Picture(11, 9, 8, 2, true, {}, 1)
+        << "it is a damaged PNG file: its image data holds more than its size";
+    QTest::newRow("an international text compressed by method 1")
+        << Png(4, 4, {Chunk("iTXt", "A" + Nul() + '\1' + '\1' + Nul() + Nul() + Zlib("1"))})
+        << "it is a damaged PNG file: an international text is not valid";
     QTest::newRow("a NUL in a text") << Png(4, 4, {Text("D", QByteArray("25\0 0", 5))})
                                      << "it is a damaged PNG file: a text holds a NUL";
     QTest::newRow("a NUL in a compressed text") << Png(4, 4, {ZText("E", QByteArray("\t1\0", 3))})
@@ -820,6 +918,62 @@ class TestFiles : public QObject {
     QCOMPARE(reason.english, expected);
   }
 
+  // What the window and the command take from a Mandelbrot picture's texts
+  // beside its view: the scale per logical pixel, the ratio and the total.
+  void readsSavedPicture_data() {
+    QTest::addColumn<QByteArrayList>("more");  // texts after the view's
+    QTest::addColumn<QString>("reason");       // empty: read
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QString>("viewScale");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("at logical pixels") << QByteArrayList() << "" << 1.0 << "0xc.8p+3"
+                                       << "0x8p-3";
+    // 100 device pixels a unit, 40 logical ones: the ratio is what they say.
+    QTest::newRow("a logical scale and no ratio")
+        << QByteArrayList{Text("ViewPixelsPerUnit", "40")} << "" << 2.5 << "0xap+2"
+        << "0xc.ccccccccdp-5";
+    QTest::newRow("a logical scale and a ratio of its own")
+        << QByteArrayList{Text("ViewPixelsPerUnit", "40"), Text("DevicePixelRatio", "2")} << ""
+        << 2.0 << "0xap+2"
+        << "0xc.ccccccccdp-5";
+    QTest::newRow("a ratio given twice")
+        << QByteArrayList{Text("ViewPixelsPerUnit", "50"), Text("DevicePixelRatio", "2"),
+                          Text("DevicePixelRatio", "2")}
+        << "its text DevicePixelRatio is found twice" << 0.0 << ""
+        << "";
+    // Within extended, beyond double.
+    QTest::newRow("an infinite ratio")
+        << QByteArrayList{Text("ViewPixelsPerUnit", "50"), Text("DevicePixelRatio", "1e400")}
+        << "its device pixel ratio is not a positive number" << 0.0 << ""
+        << "";
+    QTest::newRow("a picture of neither kind")
+        << QByteArrayList{Text("Picture", "Mandelbrot ")}
+        << "its picture is neither Mandelbrot nor Julia" << 0.0 << ""
+        << "";
+  }
+  void readsSavedPicture() {
+    QFETCH(QByteArrayList, more);
+    QFETCH(QString, reason);
+    QByteArrayList texts = ViewTexts();
+    // A Picture text of its own takes the place of the view's.
+    if (!more.isEmpty() && more[0].mid(8).startsWith("Picture\0")) texts[0] = more.takeFirst();
+    QVERIFY(Write(Path("f.png"), Png(4, 4, texts + more)));
+    SavedPictureFault fault = SavedPictureFault::None;
+    Reason why;
+    const auto saved = ReadSavedPicture(Path("f.png"), &fault, &why);
+    if (!reason.isEmpty()) {
+      QVERIFY(!saved);
+      QCOMPARE(fault, SavedPictureFault::NoView);
+      QCOMPARE(why.english, reason);
+      return;
+    }
+    QVERIFY2(saved, qPrintable(why.english));
+    QTEST(saved->ratio, "ratio");
+    QTEST(Hex(saved->viewScale), "viewScale");
+    QTEST(Hex(saved->total), "total");
+    QCOMPARE(Hex(saved->settings.view.pixelScale), QStringLiteral("0xc.8p+3"));
+  }
+
   // The program as a shell starts it, last: QProcess starts its child as
   // vfork does, sharing our memory until the exec, which ThreadSanitizer
   // takes for a fork of ours, after which no thread may start here.
@@ -872,6 +1026,11 @@ class TestFiles : public QObject {
     QTest::newRow("a ratio of 0") << "ratio 0" << QStringList() << 1
                                   << "'from.png' gives no view: its device pixel ratio is not a "
                                      "positive number";
+    QTest::newRow("a total of 0") << "total 0" << QStringList() << 1
+                                  << "'from.png' gives no view: its total magnification is 0";
+    QTest::newRow("a scale whose total would be 0")
+        << "scale 1e-40" << QStringList() << 1
+        << "'from.png' gives no view: its scale is below what the total magnification holds";
   }
   void fromFiles() {
     QFETCH(QString, kind);
@@ -910,6 +1069,9 @@ class TestFiles : public QObject {
       QVERIFY(Write(from, Png(4, 4,
                               ViewTexts() << Text("ViewPixelsPerUnit", "50")
                                           << Text("DevicePixelRatio", "0"))));
+    if (kind == "total 0")
+      QVERIFY(Write(from, Png(4, 4, ViewTexts() << Text("TotalZoom", "0x0p+0"))));
+    if (kind == "scale 1e-40") QVERIFY(Write(from, Png(4, 4, ViewTexts("PixelsPerUnit", "1e-40"))));
     const QStringList before = Entries(dir.path());
 
     QProcess p;

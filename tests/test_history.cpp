@@ -510,13 +510,14 @@ class TestHistory : public QObject {
     QCOMPARE(Extended(State().TotalZoom()), Real48::Store(3000.0L / 100));
     QCOMPARE(f->ZoomLbl->text(), QStringLiteral("30x"));
     QCOMPARE(f->Image->Picture(), ReferenceMandelbrot(s.view, 9, ChannelOrder::RedGreenBlue));
-    // A total of its own is the file's, whatever the scale implies.
+    // A total of its own is the file's, whatever the scale implies (a total
+    // of 0 is refused: see openBadFiles).
     QCOMPARE(
-        WritePng(QImage(8, 8, QImage::Format_RGB32), DescribePicture(s, 0.0L), Path("zero.png")),
+        WritePng(QImage(8, 8, QImage::Format_RGB32), DescribePicture(s, 7.0L), Path("seven.png")),
         Reason());
-    Open(Path("zero.png"));
+    Open(Path("seven.png"));
     QCOMPARE(boxes, QStringList());
-    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("0x"));
+    QCOMPARE(f->ZoomLbl->text(), QStringLiteral("7x"));
     QCOMPARE(State().PixelScale(), 3000.0L);
   }
 
@@ -561,6 +562,14 @@ class TestHistory : public QObject {
     QTest::newRow("a total that is no 6-byte real")
         << good + ";TotalZoom=0x1.00000000001p+0"
         << "toplam yaklaşımı 6 baytlık bir gerçel sayı değil";
+    QTest::newRow("a total of 0") << good + ";TotalZoom=0x0p+0"
+                                  << "toplam yaklaşımı 0";
+    QTest::newRow("a scale whose total would be 0")
+        << QString(good).replace("PixelsPerUnit=0xc.8p+3", "PixelsPerUnit=1e-40")
+        << "ölçeği toplam yaklaşımın tutabileceğinin altında";
+    QTest::newRow("a scale whose total would overflow")
+        << QString(good).replace("PixelsPerUnit=0xc.8p+3", "PixelsPerUnit=1e4000")
+        << "ölçeği toplam yaklaşımın tutabileceğinin ötesinde";
     QTest::newRow("a missing file") << ""
                                     << "";
   }
@@ -730,6 +739,14 @@ class TestHistory : public QObject {
     QTest::newRow("a hexadecimal limit below 8") << "--centre 0,0 --limit $80000000"
                                                  << "0x0p+0 0x0p+0 0xc.8p+3 total 0x8p-3"
                                                  << "$80000000" << 8;
+    // The longest text taken: 4096 characters, spaces around the view.
+    QTest::newRow("a text of 4096 characters") << "   --centre 0.25,0.5" + QString(4096 - 20, ' ')
+                                               << "0x8p-5 -0x8p-4 0xc.8p+3 total 0x8p-3"
+                                               << "8" << 8;
+    // The smallest total there is: 100 * 2^-128 pixels per unit.
+    QTest::newRow("the smallest total") << "--centre 0,0 --scale 0x1.9p-122"
+                                        << "0x0p+0 0x0p+0 0xc.8p-125 total 0x8p-131"
+                                        << "8" << 8;
     QTest::newRow("a limit below 8") << "--limit 3 --centre 0,0"
                                      << "0x0p+0 0x0p+0 0xc.8p+3 total 0x8p-3"
                                      << "3" << 8;
@@ -748,10 +765,30 @@ class TestHistory : public QObject {
              ReferenceMandelbrot(State().CurrentView(), drawn, SelectedChannelOrder(*f)));
   }
 
+  // In a locale that writes a decimal comma the status bar's text is read
+  // with it; a point beside it is no number of that locale.
+  void pasteInACommaLocale_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");  // empty: taken
+    QTest::newRow("the locale's commas") << "-0,5+0,25i"
+                                         << "";
+    QTest::newRow("a comma and a point") << "-0,5+0.25i"
+                                         << "'-0,5+0.25i' ne RE,IM ne de RE+IMi";
+    QTest::newRow("a point and a comma") << "-0.5+0,25i"
+                                         << "'-0.5+0,25i' ne RE,IM ne de RE+IMi";
+  }
   void pasteInACommaLocale() {
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    Do("paste -0,5+0,25i");
+    Do("paste " + text);
     QLocale::setDefault(QLocale::c());
+    if (!reason.isEmpty()) {
+      QCOMPARE(boxes,
+               QStringList({"Kiviosa dodidu|Panodaki metin bir görünüm değil: " + reason + "."}));
+      QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 0x0p+0 0xc.8p+3 total 0x8p-3"));
+      return;
+    }
     QCOMPARE(boxes, QStringList());
     QCOMPARE(ViewState(), QStringLiteral("-0x8p-4 -0x8p-5 0xc.8p+3 total 0x8p-3"));
   }
@@ -814,6 +851,15 @@ class TestHistory : public QObject {
     QTest::newRow("a centre alone beyond the format")
         << "1e5000,0"
         << "'1e5000,0' 80 bitlik sayıların aralığının dışında";
+    QTest::newRow("a scale beyond the total's range")
+        << "--centre 0,0 --scale 1e4000"
+        << "--scale: '1e4000' toplam yaklaşımın tutabileceğinin ötesinde";
+    QTest::newRow("a scale below the total's range")
+        << "--centre 0,0 --scale 1e-60"
+        << "--scale: '1e-60' toplam yaklaşımın tutabileceğinin altında";
+    QTest::newRow("a scale whose total is 2^-129")
+        << "--scale 0x1.9p-123 --centre 0,0"
+        << "--scale: '0x1.9p-123' toplam yaklaşımın tutabileceğinin altında";
     QTest::newRow("a scale beyond the format")
         << "--centre 0,0 --scale 1e5000"
         << "--scale: '1e5000' 80 bitlik sayıların aralığının dışında";
@@ -825,8 +871,31 @@ class TestHistory : public QObject {
     QTest::newRow("a long word of two-byte letters")
         << QString(30, QChar(0x11F)) + "x"
         << "'" + QString(20, QChar(0x11F)) + "\u2026' ne RE,IM ne de RE+IMi";
+    QTest::newRow("a word of 40 bytes, quoted whole")
+        << QString(40, 'x') << "'" + QString(40, 'x') + "' ne RE,IM ne de RE+IMi";
+    QTest::newRow("a word of 41 bytes")
+        << QString(41, 'x') << "'" + QString(40, 'x') + "\u2026' ne RE,IM ne de RE+IMi";
     QTest::newRow("a long value") << "--centre " + QString(5000 - 9, '1')
                                   << "4096 karakterden uzun";
+    // The bound counts characters, as the reason says, not their bytes.
+    QTest::newRow("a text of 4097 characters")
+        << "--centre 0,0" + QString(4097 - 12, ' ') << "4096 karakterden uzun";
+    QTest::newRow("2100 two-byte letters")
+        << QString(2100, QChar(0x11F))
+        << "'" + QString(20, QChar(0x11F)) + "\u2026' ne RE,IM ne de RE+IMi";
+    QTest::newRow("4096 two-byte letters")
+        << QString(4096, QChar(0x11F))
+        << "'" + QString(20, QChar(0x11F)) + "\u2026' ne RE,IM ne de RE+IMi";
+    QTest::newRow("4097 two-byte letters")
+        << QString(4097, QChar(0x11F)) << "4096 karakterden uzun";
+    // Letters beyond the first plane are two UTF-16 units and four bytes each.
+    QTest::newRow("4097 letters beyond the first plane")
+        << QString::fromUcs4(std::u32string(4097, U'\U0001F600').data(), 4097)
+        << "4096 karakterden uzun";
+    QTest::newRow("4096 letters beyond the first plane")
+        << QString::fromUcs4(std::u32string(4096, U'\U0001F600').data(), 4096)
+        << "'" + QString::fromUcs4(std::u32string(10, U'\U0001F600').data(), 10) +
+               "\u2026' ne RE,IM ne de RE+IMi";
     QTest::newRow("a long value within the bound")
         << "--centre " + QString(3000, '1') + "y,0"
         << "--centre: '" + QString(40, '1') + "\u2026' RE,IM değil";

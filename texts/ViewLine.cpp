@@ -7,6 +7,7 @@
 #include "ColourOrder.h"
 #include "ExactText.h"
 #include "IterationLimit.h"
+#include "Real48.h"
 
 namespace kd {
 
@@ -62,6 +63,25 @@ std::string Quoted(std::string_view word) {
   return "'" + std::string(word.substr(0, cut)) + "\u2026'";
 }
 
+// The characters of a UTF-8 text, as a user counts them: a byte that
+// continues a sequence (at most three after its first) is no character of
+// its own; any other byte is one. So no text has fewer than a quarter of its
+// bytes, and one past four times the bound is not read through.
+std::size_t Characters(std::string_view text) {
+  if (text.size() > 4 * kViewTextLimit) return text.size();
+  std::size_t characters = 0;
+  int continued = 3;  // no sequence open at the start
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && continued < 3) {
+      ++continued;
+      continue;
+    }
+    ++characters;
+    continued = (static_cast<unsigned char>(c) & 0xC0) == 0xC0 ? 0 : 3;
+  }
+  return characters;
+}
+
 // Words a view's line holds at most: four options and their values.
 constexpr std::size_t kViewWords = 8;
 
@@ -74,7 +94,7 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
     return std::nullopt;
   };
   // Judged before anything is copied: a clipboard may hold a whole book.
-  if (whole.size() > kViewTextLimit)
+  if (Characters(whole) > kViewTextLimit)
     return fail(std::to_string(kViewTextLimit) + " karakterden uzun");
   std::vector<std::string_view> words;
   for (std::size_t i = 0; i < whole.size();) {
@@ -135,6 +155,14 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
       const auto s = ParseReal(value);
       if (!s && IsBeyondRange(value)) return bad("80 bitlik sayıların aralığının dışında");
       if (!s || !(*s > 0)) return bad("pozitif bir sayı değil");
+      // The total it implies must be a 6-byte real, as for a zoom.
+      try {
+        ImpliedTotalZoom(*s);
+      } catch (const FloatingPointOverflow&) {
+        return bad("toplam yaklaşımın tutabileceğinin ötesinde");
+      } catch (const FloatingPointUnderflow&) {
+        return bad("toplam yaklaşımın tutabileceğinin altında");
+      }
       v.scale = *s;
     } else if (option == "--limit") {
       if (v.limit) return fail("--limit iki kez verilmiş");

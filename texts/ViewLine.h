@@ -22,9 +22,10 @@ std::string JuliaLine(Extended re, Extended im, ChannelOrder order);
 // What a text names of a view: such a line (any of its options, the centre
 // among them), or a centre alone as "RE,IM" or as the status bar writes it,
 // "RE+IMi" with the decimal separator given. nullopt, with the reason, for
-// anything else. A text longer than kViewTextLimit bytes, or of more words
-// than a line holds, is refused before it is split; a word quoted in the
-// reason is cut to its first kQuotedBytes bytes.
+// anything else. A text of more than kViewTextLimit characters (UTF-8
+// sequences, as a user counts them), or of more words than a line holds, is
+// refused before it is split; a word quoted in the reason is cut to its first
+// kQuotedBytes bytes, never inside a character.
 struct NamedView {
   Extended re = 0, im = 0;  // the centre, the imaginary part growing upwards
   std::optional<Extended> scale;

@@ -447,8 +447,16 @@ void TMainForm::CopyViewActionExecute(TObject*) {
 
 NamedView ClipboardView() {
   QString text = QGuiApplication::clipboard()->text();
-  // Beyond the bound the grammar refuses it anyway: nothing more is copied.
-  if (text.size() > qsizetype(kViewTextLimit)) text.truncate(qsizetype(kViewTextLimit) + 1);
+  // Beyond the bound the grammar refuses it anyway: nothing past one character
+  // more is copied, and no pair of surrogates is cut.
+  if (text.size() > qsizetype(kViewTextLimit)) {
+    qsizetype end = 0;
+    for (std::size_t n = 0; n <= kViewTextLimit && end < text.size(); ++n)
+      end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
+                 ? 2
+                 : 1;
+    text.truncate(end);
+  }
   // The status bar's decimal separator; one beyond ASCII reads as a point.
   const char16_t separator = DecimalSeparator();
   if (separator > 127) text.replace(QChar(separator), QLatin1Char('.'));
