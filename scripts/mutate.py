@@ -156,12 +156,11 @@ MUTATIONS = [
     # The full-screen picture.
     ("full-drag-follows-not", "windows/FullPicture.cpp", "Pan(-moved.x(), -moved.y());", "Pan(moved.x(), -moved.y());", ""),
     ("full-wheel-main-size", "windows/FullPicture.cpp", "main_.State.ZoomAbout(at.x(), at.y(), Image->width(), Image->height(), p, in);", "main_.State.ZoomAbout(at.x(), at.y(), 400, 320, p, in);", ""),
-    ("full-device-scale", "windows/FullPicture.cpp", "const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(r)};", "const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(r > 0 ? 1 : 0)};", ""),
+    ("full-device-scale", "windows/PictureDrawing.cpp", "const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};", "const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio > 0 ? 1 : 0)};", ""),
     ("full-click-pans", "windows/FullPicture.cpp", "  if (moved.isNull()) return;\n", "", ""),
-    ("full-back-draws-not", "windows/FullPicture.cpp", "  if (!ShowsCurrent()) Draw();", "  if (false) Draw();", ""),
-    ("full-left-not-drawn", "windows/MainUnit.cpp", "            DrawBtnClick(nullptr);\n        });\n      });", "            (void)0;\n        });\n      });", ""),
-    ("hidpi-logical-scale", "windows/MainUnit.cpp", "view.pixelScale * Extended(r)};", "view.pixelScale * Extended(r > 0 ? 1 : 0)};", ""),
-    ("hidpi-saved-logical-scale", "windows/MainUnit.cpp", "device.view.pixelScale = ShownPicture.view.pixelScale * Extended(ShownRatio);", "device.view.pixelScale = ShownPicture.view.pixelScale;", ""),
+    ("full-back-draws-not", "windows/FullPicture.cpp", "  if (!ShowsCurrent()) {\n    Draw();", "  if (false) {\n    Draw();", ""),
+    ("full-left-not-drawn", "windows/MainUnit.cpp", "if (!Busy() && !ShowsSelected(ShownPicture)) DrawBtnClick(nullptr);", "(void)0;", ""),
+    ("hidpi-saved-logical-scale", "windows/MainUnit.cpp", "device.view.pixelScale = shown.view.pixelScale * Extended(ratio);", "device.view.pixelScale = shown.view.pixelScale;", ""),
     ("hidpi-device-size", "windows/PictureDrawing.cpp", "const QSize device = DeviceSize(d.target, d.target->size());", "const QSize device = d.target->size();", ""),
     # The PNG reader at its bounds.
     ("png-text-bound-inflated", "files/PngFile.cpp", "if (value.size() + produced > limit) {", "if (value.size() + produced >= limit) {", ""),
