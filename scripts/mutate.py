@@ -205,6 +205,14 @@ MUTATIONS = [
     ("cert-written-after-stop", "render/CertifiedOrbits.cpp", "    ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);\n    if (stop && stop->load(std::memory_order_relaxed)) return;\n", "    ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);\n", ""),
     ("cert-axis-in-the-kernel", "render/CertifiedOrbits.cpp", "if ((im == 0 && cIm[i] == 0) || limit < 1) continue;", "if (limit < 1) continue;", "equivalent: on the axis the 2D x87 step gives the 1D one's values, and the bound proves the 2D test"),
     ("cert-compact-later", "render/CertifiedOrbits.cpp", "running <= int(lanes)) {", "running < int(lanes)) {", "equivalent: the second group is dropped a refill later, not otherwise"),
+    ("zoom-t-order", "zoom/ZoomPath.cpp", "(Extended(k) * L) / Extended(n)", "Extended(k) * (L / Extended(n))", ""),
+    ("zoom-ln-terms", "zoom/ZoomPath.cpp", "for (int j = 15; j >= 0; --j)", "for (int j = 14; j >= 0; --j)", "equivalent for the pinned zooms: the term dropped, w^16/33 with w at most 0.04, lies below the last place"),
+    ("zoom-exp-terms", "zoom/ZoomPath.cpp", "for (int i = 17; i >= 1; --i)", "for (int i = 15; i >= 1; --i)", "equivalent for the pinned zooms: the terms dropped, below f^16/16! with f at most 0.35, lie below the last place"),
+    ("zoom-exp-one-ln2", "zoom/ZoomPath.cpp", "(t - j * kZoomLn2Hi) - j * kZoomLn2Lo", "t - j * kZoomLn2", ""),
+    ("zoom-about-a", "zoom/ZoomPath.cpp", "const Extended p = b + u / sB;", "const Extended p = a + u / sA;", ""),
+    ("zoom-double", "zoom/ZoomPath.cpp", "  return p - u / s;", "  return double(p) - double(u) / double(s);", ""),
+    ("zoom-pan-order", "zoom/ZoomPath.cpp", "((b.centerIm - a.centerIm) * Extended(k)) / Extended(n)", "(b.centerIm - a.centerIm) * (Extended(k) / Extended(n))", ""),
+    ("zoom-last-computed", "zoom/ZoomPath.cpp", "  if (k >= n) return b;\n", "", ""),
 ]
 
 
