@@ -11,19 +11,15 @@
 #include <iterator>
 #include <new>
 
-#include "ColourOrder.h"
 #include "ColumnJob.h"
+#include "CommandOptions.h"
 #include "ExactText.h"
-#include "IterationLimit.h"
 #include "PictureFile.h"
-#include "Real48.h"
 #include "SavedPicture.h"
 
 namespace kd {
 
 namespace {
-
-constexpr int kMaxSide = 16384;
 
 const char kUsage[] =
     "Usage: kiviosa-dodidu [QT-OPTION...] [FILE.png]\n"
@@ -86,28 +82,6 @@ const char* const kQtValued[] = {"platform",
                                  "dialogs",
                                  "fontengine"};
 
-// A value or a path in a message: control characters written out, so that
-// the message stays one line and nothing in it speaks to the terminal.
-QString Quoted(const QString& s) {
-  QString q = QStringLiteral("'");
-  for (const QChar c : s) {
-    if (c == QLatin1Char('\n'))
-      q += QStringLiteral("\\n");
-    else if (c == QLatin1Char('\t'))
-      q += QStringLiteral("\\t");
-    else if (c.unicode() < 0x20 || c.unicode() == 0x7F ||
-             (c.unicode() >= 0x80 && c.unicode() < 0xA0))
-      q += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-    else
-      q += c;
-  }
-  return q + QLatin1Char('\'');
-}
-
-std::string Std(const QString& s) {
-  return s.toStdString();
-}
-
 // One line on a terminal, rewritten as the columns come in.
 class ProgressBar {
  public:
@@ -132,13 +106,6 @@ class ProgressBar {
   QElapsedTimer clock_;
 };
 
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-extern "C" void OnInterrupt(int) {
-  interrupted.store(true, std::memory_order_relaxed);
-}
-
 // What one "render" command line asks for.
 struct RenderRequest {
   PictureSettings settings;
@@ -160,9 +127,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("FILE"));
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                   QStringLiteral("FILE"));
-  const QCommandLineOption* const all[] = {&centre, &scale, &limit, &order,
-                                           &size,   &julia, &from,  &output};
-  for (const auto* o : all)
+  for (const auto* o : {&centre, &scale, &limit, &order, &size, &julia, &from, &output})
     parser.addOption(*o);
   if (!parser.parse(QStringList{QStringLiteral("render")} + arguments)) {
     error = parser.errorText();
@@ -172,14 +137,10 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     error = why;
     return kExitBadArguments;
   };
-  // Which of two values is meant is not known: refused, as in a pasted view
-  // or a file's texts.
-  for (const auto* o : all)
-    if (parser.values(*o).size() > 1)
-      return bad(QStringLiteral("--%1 is given twice").arg(o->names().constLast()));
-  if (!parser.positionalArguments().isEmpty())
-    return bad(
-        QStringLiteral("unexpected argument %1").arg(Quoted(parser.positionalArguments()[0])));
+  if (const QString why =
+          RepeatedOrStray(parser, {&centre, &scale, &limit, &order, &size, &julia, &from, &output});
+      !why.isEmpty())
+    return bad(why);
   if (!parser.isSet(output)) return bad(QStringLiteral("no output file: give -o FILE.png"));
   request.output = parser.value(output);
   if (request.output.isEmpty()) return bad(QStringLiteral("-o: the file name is empty"));
@@ -221,64 +182,17 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))
       return bad(
           QStringLiteral("--%1 does not apply to a Julia picture").arg(o->names().constFirst()));
-  if (parser.isSet(centre)) {
-    const auto c = ParseComplex(Std(parser.value(centre)));
-    if (!c)
-      return bad(QStringLiteral("--centre: %1 is not RE,IM").arg(Quoted(parser.value(centre))));
-    // The view's imaginary part grows downwards, as the rows do.
-    settings.view.centerRe = c->first;
-    settings.view.centerIm = FlippedIm(c->second);
-  }
-  if (parser.isSet(scale)) {
-    const auto s = ParseReal(Std(parser.value(scale)));
-    if (!s || !(*s > 0))
-      return bad(
-          QStringLiteral("--scale: %1 is not a positive number").arg(Quoted(parser.value(scale))));
-    // The window refuses a file whose scale the total cannot hold: none is written.
-    try {
-      ImpliedTotalZoom(*s);
-    } catch (const FloatingPointOverflow&) {
-      return bad(QStringLiteral("--scale: %1 is beyond what the total magnification holds")
-                     .arg(Quoted(parser.value(scale))));
-    }
-    settings.view.pixelScale = *s;
-  }
-  if (parser.isSet(limit)) {
-    const QString text = parser.value(limit);
-    const auto n = ParseInteger(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                    std::size_t(text.size())));
-    if (!n) {
-      // The field's grammar: decimal within 32 signed bits, or $ and 32 bits of hexadecimal.
-      static const QRegularExpression integer(QStringLiteral("^ *([+-]?[0-9]+|\\$[0-9A-Fa-f]+)$"));
-      if (integer.match(text).hasMatch())
-        return bad(
-            QStringLiteral(
-                "--limit: %1 is out of range: from -2147483647 to 2147483647, or $0 to $FFFFFFFF")
-                .arg(Quoted(text)));
-      return bad(QStringLiteral("--limit: %1 is not an integer").arg(Quoted(text)));
-    }
-    settings.limit = *n < 8 ? 8 : *n;
-  }
-  if (parser.isSet(order)) {
-    const QString o = parser.value(order);
-    const auto colours = ParseColourOrder(Std(o));
-    if (!colours) return bad(QStringLiteral("--order: %1 is not 1, 2 or 3").arg(Quoted(o)));
-    settings.order = *colours;
-  }
-  if (parser.isSet(size)) {
-    // Anchored at the very end: "$" alone lets a newline follow.
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,5})x([0-9]{1,5})")));
-    const QRegularExpressionMatch m = pattern.match(parser.value(size));
-    const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
-    const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
-      return bad(QStringLiteral("--size: %1 is not WxH with sides from 1 to %2")
-                     .arg(Quoted(parser.value(size)))
-                     .arg(kMaxSide));
-    settings.width = w;
-    settings.height = h;
-  }
+  QString why;
+  if (parser.isSet(centre))
+    why = ReadCentre(QStringLiteral("--centre"), parser.value(centre), settings.view.centerRe,
+                     settings.view.centerIm);
+  if (why.isEmpty() && parser.isSet(scale))
+    why = ReadScale(QStringLiteral("--scale"), parser.value(scale), settings.view.pixelScale);
+  if (why.isEmpty() && parser.isSet(limit)) why = ReadLimit(parser.value(limit), settings.limit);
+  if (why.isEmpty() && parser.isSet(order)) why = ReadOrder(parser.value(order), settings.order);
+  if (why.isEmpty() && parser.isSet(size))
+    why = ReadSize(parser.value(size), settings.width, settings.height);
+  if (!why.isEmpty()) return bad(why);
   if (parser.isSet(julia)) {
     const auto c = ParseComplex(Std(parser.value(julia)));
     if (!c) return bad(QStringLiteral("--julia: %1 is not RE,IM").arg(Quoted(parser.value(julia))));
@@ -467,11 +381,7 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
     return -1;
   }
   QCoreApplication app(argc, argv);
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  CatchInterrupts();
   return RunRender(arguments, out, err, interrupted, isatty(STDERR_FILENO) == 1);
 }
 
