@@ -16,6 +16,7 @@
 #include "ExactText.h"
 #include "PictureFile.h"
 #include "SavedPicture.h"
+#include "ZoomCommand.h"
 
 namespace kd {
 
@@ -50,6 +51,30 @@ const char kUsage[] =
     "sizes the centre is the middle pixel (of an odd size, the extra column and\n"
     "row lie right and below). The file carries the view in its text chunks.\n"
     "Ctrl+C stops at once and writes nothing.\n"
+    "\n"
+    "       kiviosa-dodidu zoom [OPTION...] (--frames N | --seconds T) -o OUT\n"
+    "       kiviosa-dodidu zoom --assemble FOLDER [--fps F] [--lossless] -o FILE.mp4\n"
+    "Draws a zoom from view A to view B, frame by frame, each frame a render of\n"
+    "its own view: the scale grows by the same factor every frame, about the\n"
+    "one point that lies on the same pixel in A and B; the first frame is A and\n"
+    "the last B, exactly.\n"
+    "\n"
+    "  --centre RE,IM         view A's centre (default -0.5,0)\n"
+    "  --scale PIXELS         view A's pixels per unit (default 100)\n"
+    "  --from FILE.png        view A from a picture saved by this program\n"
+    "  --to RE,IM             view B's centre (default A's)\n"
+    "  --to-scale PIXELS      view B's pixels per unit (default A's)\n"
+    "  --to-from FILE.png     view B from a saved picture\n"
+    "  --frames N             the number of frames, 2 to 100000\n"
+    "  --seconds T            or the length in seconds, at --fps\n"
+    "  --fps F                frames a second, 1 to 1000 (default 30)\n"
+    "  --size, --limit, --order  as for render\n"
+    "  --range FIRST-LAST     only those frames (numbered from 0) into the folder\n"
+    "  --lossless             FFV1 in a .mkv file instead of H.264\n"
+    "  --assemble FOLDER      encode a folder of frames, all of one zoom\n"
+    "  -o FOLDER/             PNG frames frame-00000.png and on; frames already\n"
+    "                         there and whole are kept, so a stopped zoom goes on\n"
+    "  -o FILE.mp4|FILE.mkv   a video (H.264 needs even sides)\n"
     "\n"
     "The window takes Qt's own options, such as -platform NAME or -style NAME.\n"
     "In the window Alt+Left and Alt+Right go back and forward through the views,\n"
@@ -220,6 +245,10 @@ TextChunks Texts(const RenderRequest& request) {
 
 }  // namespace
 
+QString Usage() {
+  return QString::fromUtf8(kUsage);
+}
+
 int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
               const std::atomic<bool>& stop, bool progress,
               const std::function<void(int rows)>& rowsEncoded) {
@@ -353,7 +382,7 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
   if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
       first == QLatin1String("--version"))
     return RunRender({first}, out, err, interrupted, false);
-  if (first != QLatin1String("render")) {
+  if (first != QLatin1String("render") && first != QLatin1String("zoom")) {
     // Checked before QApplication opens the display, which a wrong argument
     // must not need.
     QString file;
@@ -382,7 +411,9 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
   }
   QCoreApplication app(argc, argv);
   CatchInterrupts();
-  return RunRender(arguments, out, err, interrupted, isatty(STDERR_FILENO) == 1);
+  const bool terminal = isatty(STDERR_FILENO) == 1;
+  if (first == QLatin1String("zoom")) return RunZoom(arguments, out, err, interrupted, terminal);
+  return RunRender(arguments, out, err, interrupted, terminal);
 }
 
 }  // namespace kd
