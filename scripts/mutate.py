@@ -213,6 +213,14 @@ MUTATIONS = [
     ("zoom-double", "zoom/ZoomPath.cpp", "  return p - u / s;", "  return double(p) - double(u) / double(s);", ""),
     ("zoom-pan-order", "zoom/ZoomPath.cpp", "((b.centerIm - a.centerIm) * Extended(k)) / Extended(n)", "(b.centerIm - a.centerIm) * (Extended(k) / Extended(n))", ""),
     ("zoom-last-computed", "zoom/ZoomPath.cpp", "  if (k >= n) return b;\n", "", ""),
+    ("zoom-keeps-any-frame", "zoom/ZoomFrames.cpp", "return found && SameFrame(*found, frame);", "return found.has_value();", ""),
+    ("zoom-keeps-no-frame", "zoom/ZoomFrames.cpp", "if (!IsZoomFrame(path, frame)) {", "if (true) {", ""),
+    ("zoom-frame-no-total", "zoom/ZoomFrames.cpp", "return DescribePicture(frame, ImpliedTotalZoom(frame.view.pixelScale));", "return DescribePicture(frame);", ""),
+    ("zoom-folder-gap-unseen", "zoom/ZoomFrames.cpp", "    if (numbers[std::size_t(k)] != k)\n", "    if (false)\n", ""),
+    ("zoom-folder-middle-unchecked", "zoom/ZoomFrames.cpp", "for (int k = 1; k + 1 < frames; ++k)", "for (int k = 1; k + 1 < 1; ++k)", ""),
+    ("zoom-ffv1-yuv", "zoom/ZoomVideo.cpp", "lossless ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P", "lossless ? AV_PIX_FMT_YUV444P : AV_PIX_FMT_YUV420P", ""),
+    ("zoom-video-drops-the-last", "zoom/ZoomVideo.cpp", "  for (int k = 0; k < frames; ++k) {\n    if (!DrawZoomFrame", "  for (int k = 0; k + 1 < frames; ++k) {\n    if (!DrawZoomFrame", ""),
+    ("zoom-range-from-zero", "app/ZoomCommand.cpp", "    request.first = first;", "    request.first = 0;", ""),
 ]
 
 
