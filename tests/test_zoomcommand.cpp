@@ -384,6 +384,24 @@ class TestZoomCommand : public QObject {
     QCOMPARE(FilesIn(Path("frames")).size(), 6);
   }
 
+  // Two processes at once, each a range into one folder, make the files of
+  // one run.
+  void rangesInTwoProcesses() {
+    QCOMPARE(Zoom(kZoom + QStringList{"-o", Path("once/")}).status, kExitDone);
+    QVERIFY(QDir().mkpath(Path("shared")));
+    QProcess first, second;
+    first.start(KD_BINARY,
+                QStringList{"zoom"} + kZoom + QStringList{"--range", "0-2", "-o", Path("shared/")});
+    second.start(KD_BINARY, QStringList{"zoom"} + kZoom +
+                                QStringList{"--range", "3-5", "-o", Path("shared/")});
+    QVERIFY(first.waitForFinished(120000) && second.waitForFinished(120000));
+    QCOMPARE(first.exitCode(), kExitDone);
+    QCOMPARE(second.exitCode(), kExitDone);
+    QCOMPARE(FilesIn(Path("shared")), FilesIn(Path("once")));
+    for (const QString& name : FilesIn(Path("once")))
+      QCOMPARE(Bytes(Path("shared/" + name)), Bytes(Path("once/" + name)));
+  }
+
   // On a terminal one line counts the frames, with the rate; Ctrl+C (SIGINT
   // from the terminal) stops, leaving whole frames only.
   void processOnATerminal() {
