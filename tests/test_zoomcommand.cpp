@@ -137,6 +137,32 @@ class TestZoomCommand : public QObject {
     QVERIFY(Bytes(Path("frames/frame-00002.png")) != Bytes(Path("a.png")));
   }
 
+  // The views from saved pictures, and the length in seconds, give the same
+  // frames.
+  void viewsFromFilesAndSeconds() {
+    QCOMPARE(Zoom(kZoom + QStringList{"-o", Path("once/")}).status, kExitDone);
+    QStringList other = kZoom;
+    other.erase(other.begin(), other.begin() + 4);  // no --to, no --to-scale
+    other.erase(other.end() - 2, other.end());      // no --frames
+    const Result r = Zoom(other + QStringList{"--from", Path("once/frame-00000.png"), "--to-from",
+                                              Path("once/frame-00005.png"), "--seconds", "0.5",
+                                              "--fps", "12", "-o", Path("again/")});
+    QCOMPARE(r.status, kExitDone);
+    QCOMPARE(FilesIn(Path("again")), FilesIn(Path("once")));
+    for (const QString& name : FilesIn(Path("once")))
+      QCOMPARE(Bytes(Path("again/" + name)), Bytes(Path("once/" + name)));
+    // A Julia picture is no view of the set.
+    QCOMPARE(Render({"--julia", "0,1", "--size", "40x32", "-o", Path("julia.png")}).status,
+             kExitDone);
+    const Result julia = Zoom(other + QStringList{"--from", Path("julia.png"), "--to-scale", "500",
+                                                  "--frames", "3", "-o", Path("julia/")});
+    QCOMPARE(julia.status, kExitFailed);
+    QCOMPARE(julia.err, "kiviosa-dodidu zoom: '" + Path("julia.png") +
+                            "' is a Julia picture: a zoom runs between views of the Mandelbrot "
+                            "set\n");
+    QVERIFY(!QFileInfo::exists(Path("julia")));
+  }
+
   // Stopped after three frames, the folder holds three whole frames and
   // nothing else; run again, it keeps the whole ones, draws again the one
   // damaged since, and ends with the files of a run never stopped.
