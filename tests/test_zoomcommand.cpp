@@ -398,20 +398,9 @@ class TestZoomCommand : public QObject {
       QVERIFY2(r.out.contains(QLatin1String(option)), option);
   }
 
-  // The program itself: without a terminal not a word on stderr.
-  void processWithoutTerminal() {
-    QProcess p;
-    p.start(KD_BINARY, QStringList{"zoom"} + kZoom + QStringList{"-o", Path("frames/")});
-    QVERIFY(p.waitForFinished(120000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), kExitDone);
-    QCOMPARE(p.readAllStandardError(), QByteArray());
-    QCOMPARE(p.readAllStandardOutput(), QByteArray());
-    QCOMPARE(FilesIn(Path("frames")).size(), 6);
-  }
-
   // Two processes at once, each a range into one folder, make the files of
-  // one run.
+  // one run. The first of the process tests: under ThreadSanitizer nothing
+  // may draw here after a child has run.
   void rangesInTwoProcesses() {
     QCOMPARE(Zoom(kZoom + QStringList{"-o", Path("once/")}).status, kExitDone);
     QVERIFY(QDir().mkpath(Path("shared")));
@@ -426,6 +415,18 @@ class TestZoomCommand : public QObject {
     QCOMPARE(FilesIn(Path("shared")), FilesIn(Path("once")));
     for (const QString& name : FilesIn(Path("once")))
       QCOMPARE(Bytes(Path("shared/" + name)), Bytes(Path("once/" + name)));
+  }
+
+  // The program itself: without a terminal not a word on stderr.
+  void processWithoutTerminal() {
+    QProcess p;
+    p.start(KD_BINARY, QStringList{"zoom"} + kZoom + QStringList{"-o", Path("frames/")});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), kExitDone);
+    QCOMPARE(p.readAllStandardError(), QByteArray());
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    QCOMPARE(FilesIn(Path("frames")).size(), 6);
   }
 
   // On a terminal one line counts the frames, with the rate; Ctrl+C (SIGINT
