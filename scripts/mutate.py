@@ -221,6 +221,7 @@ MUTATIONS = [
     ("zoom-ffv1-yuv", "zoom/ZoomVideo.cpp", "lossless ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P", "lossless ? AV_PIX_FMT_YUV444P : AV_PIX_FMT_YUV420P", ""),
     ("zoom-video-drops-the-last", "zoom/ZoomVideo.cpp", "  for (int k = 0; k < frames; ++k) {\n    if (!DrawZoomFrame", "  for (int k = 0; k + 1 < frames; ++k) {\n    if (!DrawZoomFrame", ""),
     ("zoom-range-from-zero", "app/ZoomCommand.cpp", "    request.first = first;", "    request.first = 0;", ""),
+    ("zoom-video-replaces-the-link", "zoom/ZoomVideo.cpp", "if (const QFileInfo link(path); link.isSymLink()) s.path = link.symLinkTarget();", "", ""),
 ]
 
 

@@ -249,6 +249,17 @@ class TestZoomCommand : public QObject {
     QCOMPARE(stopped.status, kExitStopped);
     QCOMPARE(stopped.err, QStringLiteral("kiviosa-dodidu zoom: stopped; nothing written\n"));
     QCOMPARE(FilesIn(dir.path()), QStringList({"zoom.mp4"}));
+    // A symbolic link to a file writes that file and stays a link.
+    QVERIFY(QFile::link(Path("zoom.mp4"), Path("link.mp4")));
+    const QByteArray before = Bytes(Path("zoom.mp4"));
+    QStringList longer = kZoom;
+    longer[longer.indexOf("--frames") + 1] = "8";
+    QCOMPARE(Zoom(longer + QStringList{"-o", Path("link.mp4")}).status, kExitDone);
+    QVERIFY(QFileInfo(Path("link.mp4")).isSymLink());
+    QVERIFY(Bytes(Path("zoom.mp4")) != before);
+    QVERIFY(DecodeVideo(Path("zoom.mp4"), w, h, frames));
+    QCOMPARE(int(frames.size()), 8);
+    QCOMPARE(FilesIn(dir.path()), QStringList({"link.mp4", "zoom.mp4"}));
   }
 
   // A folder with a gap, or a frame of another zoom, is no zoom to assemble.

@@ -97,33 +97,36 @@ Reason ReadZoomFolder(const QString& folder, ZoomSettings* zoom) {
     if (m.hasMatch()) numbers.push_back(m.captured(1).toInt());
   }
   std::sort(numbers.begin(), numbers.end());
-  const auto english = [](const QString& text) {
-    Reason r;
-    r.english = text;
-    r.turkish = text;
-    return r;
-  };
+
   if (numbers.size() < 2)
-    return english(QStringLiteral("it holds no zoom: no frames frame-00000.png and on"));
+    return Reason(QStringLiteral("it holds no zoom: no frames frame-00000.png and on"),
+                  QStringLiteral("içinde yaklaşım yok: frame-00000.png ve sonraki kareler yok"));
   for (int k = 0; k < int(numbers.size()); ++k)
     if (numbers[std::size_t(k)] != k)
-      return english(QStringLiteral("%1 is missing").arg(ZoomFrameName(k)));
+      return Reason(QStringLiteral("%1 is missing").arg(ZoomFrameName(k)),
+                    QStringLiteral("%1 eksik").arg(ZoomFrameName(k)));
   const int frames = int(numbers.size());
   const QDir dir(folder);
   const auto a = ReadFrame(dir.filePath(ZoomFrameName(0)));
-  if (!a) return english(QStringLiteral("%1 is no frame of a zoom").arg(ZoomFrameName(0)));
+  if (!a)
+    return Reason(QStringLiteral("%1 is no frame of a zoom").arg(ZoomFrameName(0)),
+                  QStringLiteral("%1 bir yaklaşımın karesi değil").arg(ZoomFrameName(0)));
   const auto b = ReadFrame(dir.filePath(ZoomFrameName(frames - 1)));
   if (!b || b->limit != a->limit || b->order != a->order || b->width != a->width ||
       b->height != a->height)
-    return english(QStringLiteral("%1 is no frame of the zoom of %2")
-                       .arg(ZoomFrameName(frames - 1), ZoomFrameName(0)));
+    return Reason(QStringLiteral("%1 is no frame of the zoom of %2")
+                      .arg(ZoomFrameName(frames - 1), ZoomFrameName(0)),
+                  QStringLiteral("%1, %2 ile başlayan yaklaşımın karesi değil")
+                      .arg(ZoomFrameName(frames - 1), ZoomFrameName(0)));
   ZoomSettings found;
   found.path = {a->view, b->view, frames};
   found.picture = *a;
   for (int k = 1; k + 1 < frames; ++k)
     if (!IsZoomFrame(dir.filePath(ZoomFrameName(k)), ZoomFrameSettings(found, k)))
-      return english(QStringLiteral("%1 is no frame of the zoom from %2 to %3")
-                         .arg(ZoomFrameName(k), ZoomFrameName(0), ZoomFrameName(frames - 1)));
+      return Reason(QStringLiteral("%1 is no frame of the zoom from %2 to %3")
+                        .arg(ZoomFrameName(k), ZoomFrameName(0), ZoomFrameName(frames - 1)),
+                    QStringLiteral("%1, %2 ile %3 arasındaki yaklaşımın karesi değil")
+                        .arg(ZoomFrameName(k), ZoomFrameName(0), ZoomFrameName(frames - 1)));
   if (zoom) *zoom = found;
   return {};
 }

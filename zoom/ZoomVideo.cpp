@@ -142,10 +142,12 @@ Reason ZoomVideo::Open(const QString& path, int width, int height, int fps, bool
   s.width = width;
   s.height = height;
   if (const Reason why = TargetReason(path); !why.isEmpty()) return why;
+  // A symbolic link to a file writes that file and stays a link, as a picture's does.
+  if (const QFileInfo link(path); link.isSymLink()) s.path = link.symLinkTarget();
   const bool matroska = path.endsWith(QLatin1String(".mkv"), Qt::CaseInsensitive);
   {
     // A name of its own beside the video, renamed to it when finished.
-    const QFileInfo info(path);
+    const QFileInfo info(s.path);
     QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() +
                                                     QStringLiteral(".XXXXXX")));
     file.setAutoRemove(false);
