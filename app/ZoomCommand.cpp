@@ -10,7 +10,6 @@
 
 #include "CommandOptions.h"
 #include "ExactText.h"
-#include "PictureFile.h"
 #include "RenderCommand.h"
 #include "SavedPicture.h"
 #include "ZoomFrames.h"
