@@ -10,6 +10,7 @@
 
 #include "CommandOptions.h"
 #include "ExactText.h"
+#include "Real48.h"
 #include "RenderCommand.h"
 #include "SavedPicture.h"
 #include "ZoomFrames.h"
@@ -281,6 +282,11 @@ int RunZoom(const QStringList& arguments, QTextStream& out, QTextStream& err,
       why =
           WriteZoomFrames(request.zoom, request.output, request.first, request.last, how, &written);
     }
+  } catch (const FloatingPointOverflow&) {
+    // Only a frame a rounding beyond an end at the total's very bound.
+    if (line) line->End();
+    err << me << "a frame's scale is beyond what the total magnification holds\n" << Qt::flush;
+    return kExitFailed;
   } catch (const std::bad_alloc&) {
     if (line) line->End();
     err << me << "not enough memory for " << request.zoom.picture.width << "x"
