@@ -12,19 +12,17 @@
 #include <iterator>
 #include <new>
 
-#include "ColourOrder.h"
 #include "ColumnJob.h"
+#include "CommandOptions.h"
 #include "ExactText.h"
-#include "IterationLimit.h"
 #include "PictureFile.h"
 #include "Real48.h"
 #include "SavedPicture.h"
+#include "ZoomCommand.h"
 
 namespace kd {
 
 namespace {
-
-constexpr int kMaxSide = 16384;
 
 const char kUsage[] =
     "Usage: kiviosa-dodidu [QT-OPTION...] [FILE.png]\n"
@@ -59,6 +57,30 @@ const char kUsage[] =
     "row lie right and below). The file carries the view in its text chunks.\n"
     "Ctrl+C stops at once and writes nothing.\n"
     "\n"
+    "       kiviosa-dodidu zoom [OPTION...] (--frames N | --seconds T) -o OUT\n"
+    "       kiviosa-dodidu zoom --assemble FOLDER [--fps F] [--lossless] -o FILE.mp4\n"
+    "Draws a zoom from view A to view B, frame by frame, each frame a render of\n"
+    "its own view: the scale grows by the same factor every frame, about the\n"
+    "one point that lies on the same pixel in A and B; the first frame is A and\n"
+    "the last B, exactly.\n"
+    "\n"
+    "  --centre RE,IM         view A's centre (default -0.5,0)\n"
+    "  --scale PIXELS         view A's pixels per unit (default 100)\n"
+    "  --from FILE.png        view A from a picture saved by this program\n"
+    "  --to RE,IM             view B's centre (default A's)\n"
+    "  --to-scale PIXELS      view B's pixels per unit (default A's)\n"
+    "  --to-from FILE.png     view B from a saved picture\n"
+    "  --frames N             the number of frames, 2 to 100000\n"
+    "  --seconds T            or the length in seconds, at --fps\n"
+    "  --fps F                frames a second, 1 to 1000 (default 30)\n"
+    "  --size, --limit, --order  as for render\n"
+    "  --range FIRST-LAST     only those frames (numbered from 0) into the folder\n"
+    "  --lossless             FFV1 in a .mkv file instead of H.264\n"
+    "  --assemble FOLDER      encode a folder of frames, all of one zoom\n"
+    "  -o FOLDER/             PNG frames frame-00000.png and on; frames already\n"
+    "                         there and whole are kept, so a stopped zoom goes on\n"
+    "  -o FILE.mp4|FILE.mkv   a video (H.264 needs even sides)\n"
+    "\n"
     "The window takes Qt's own options, such as -platform NAME or -style NAME.\n"
     "In the window Alt+Left and Alt+Right go back and forward through the views,\n"
     "also during a drawing, Ctrl+. (Ctrl and the full stop) stops a drawing,\n"
@@ -90,28 +112,6 @@ const char* const kQtValued[] = {"platform",
                                  "dialogs",
                                  "fontengine"};
 
-// A value or a path in a message: control characters written out, so that
-// the message stays one line and nothing in it speaks to the terminal.
-QString Quoted(const QString& s) {
-  QString q = QStringLiteral("'");
-  for (const QChar c : s) {
-    if (c == QLatin1Char('\n'))
-      q += QStringLiteral("\\n");
-    else if (c == QLatin1Char('\t'))
-      q += QStringLiteral("\\t");
-    else if (c.unicode() < 0x20 || c.unicode() == 0x7F ||
-             (c.unicode() >= 0x80 && c.unicode() < 0xA0))
-      q += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-    else
-      q += c;
-  }
-  return q + QLatin1Char('\'');
-}
-
-std::string Std(const QString& s) {
-  return s.toStdString();
-}
-
 // One line on a terminal, rewritten as the columns come in.
 class ProgressBar {
  public:
@@ -135,13 +135,6 @@ class ProgressBar {
   int shown_ = -1;
   QElapsedTimer clock_;
 };
-
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-extern "C" void OnInterrupt(int) {
-  interrupted.store(true, std::memory_order_relaxed);
-}
 
 // What one "render" command line asks for.
 struct RenderRequest {
@@ -197,9 +190,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                   QStringLiteral("FILE"));
   const QCommandLineOption fit(QStringLiteral("fit"));
-  const QCommandLineOption* const all[] = {&centre, &scale, &limit, &order, &size,
-                                           &julia,  &from,  &fit,   &output};
-  for (const auto* o : all)
+  for (const auto* o : {&centre, &scale, &limit, &order, &size, &julia, &from, &fit, &output})
     parser.addOption(*o);
   if (!parser.parse(QStringList{QStringLiteral("render")} + arguments)) {
     error = parser.errorText();
@@ -209,16 +200,10 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     error = why;
     return kExitBadArguments;
   };
-  // Which of two values is meant is not known: refused, as in a pasted view
-  // or a file's texts.
-  for (const auto* o : all)
-    if (parser.values(*o).size() > 1)
-      return bad(QStringLiteral("--%1 is given twice").arg(o->names().constLast()));
-  if (parser.optionNames().count(QStringLiteral("fit")) > 1)  // a flag has no values
-    return bad(QStringLiteral("--fit is given twice"));
-  if (!parser.positionalArguments().isEmpty())
-    return bad(
-        QStringLiteral("unexpected argument %1").arg(Quoted(parser.positionalArguments()[0])));
+  if (const QString why = RepeatedOrStray(
+          parser, {&centre, &scale, &limit, &order, &size, &julia, &from, &fit, &output});
+      !why.isEmpty())
+    return bad(why);
   if (!parser.isSet(output)) return bad(QStringLiteral("no output file: give -o FILE.png"));
   request.output = parser.value(output);
   if (request.output.isEmpty()) return bad(QStringLiteral("-o: the file name is empty"));
@@ -260,67 +245,17 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))
       return bad(
           QStringLiteral("--%1 does not apply to a Julia picture").arg(o->names().constFirst()));
-  if (parser.isSet(centre)) {
-    const auto c = ParseComplex(Std(parser.value(centre)));
-    if (!c)
-      return bad(QStringLiteral("--centre: %1 is not RE,IM").arg(Quoted(parser.value(centre))));
-    // The view's imaginary part grows downwards, as the rows do.
-    settings.view.centerRe = c->first;
-    settings.view.centerIm = FlippedIm(c->second);
-  }
-  if (parser.isSet(scale)) {
-    const auto s = ParseReal(Std(parser.value(scale)));
-    if (!s || !(*s > 0))
-      return bad(
-          QStringLiteral("--scale: %1 is not a positive number").arg(Quoted(parser.value(scale))));
-    // The window refuses a file whose scale the total cannot hold: none is written.
-    try {
-      ImpliedTotalZoom(*s);
-    } catch (const FloatingPointOverflow&) {
-      return bad(QStringLiteral("--scale: %1 is beyond what the total magnification holds")
-                     .arg(Quoted(parser.value(scale))));
-    } catch (const FloatingPointUnderflow&) {
-      return bad(QStringLiteral("--scale: %1 is below what the total magnification holds")
-                     .arg(Quoted(parser.value(scale))));
-    }
-    settings.view.pixelScale = *s;
-  }
-  if (parser.isSet(limit)) {
-    const QString text = parser.value(limit);
-    const auto n = ParseInteger(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                    std::size_t(text.size())));
-    if (!n) {
-      // The field's grammar: decimal within 32 signed bits, or $ and 32 bits of hexadecimal.
-      static const QRegularExpression integer(QStringLiteral("^ *([+-]?[0-9]+|\\$[0-9A-Fa-f]+)$"));
-      if (integer.match(text).hasMatch())
-        return bad(
-            QStringLiteral(
-                "--limit: %1 is out of range: from -2147483647 to 2147483647, or $0 to $FFFFFFFF")
-                .arg(Quoted(text)));
-      return bad(QStringLiteral("--limit: %1 is not an integer").arg(Quoted(text)));
-    }
-    settings.limit = *n < 8 ? 8 : *n;
-  }
-  if (parser.isSet(order)) {
-    const QString o = parser.value(order);
-    const auto colours = ParseColourOrder(Std(o));
-    if (!colours) return bad(QStringLiteral("--order: %1 is not 1, 2 or 3").arg(Quoted(o)));
-    settings.order = *colours;
-  }
-  if (parser.isSet(size)) {
-    // Anchored at the very end: "$" alone lets a newline follow.
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,5})x([0-9]{1,5})")));
-    const QRegularExpressionMatch m = pattern.match(parser.value(size));
-    const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
-    const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
-      return bad(QStringLiteral("--size: %1 is not WxH with sides from 1 to %2")
-                     .arg(Quoted(parser.value(size)))
-                     .arg(kMaxSide));
-    settings.width = w;
-    settings.height = h;
-  }
+  QString why;
+  if (parser.isSet(centre))
+    why = ReadCentre(QStringLiteral("--centre"), parser.value(centre), settings.view.centerRe,
+                     settings.view.centerIm);
+  if (why.isEmpty() && parser.isSet(scale))
+    why = ReadScale(QStringLiteral("--scale"), parser.value(scale), settings.view.pixelScale);
+  if (why.isEmpty() && parser.isSet(limit)) why = ReadLimit(parser.value(limit), settings.limit);
+  if (why.isEmpty() && parser.isSet(order)) why = ReadOrder(parser.value(order), settings.order);
+  if (why.isEmpty() && parser.isSet(size))
+    why = ReadSize(parser.value(size), settings.width, settings.height);
+  if (!why.isEmpty()) return bad(why);
   if (parser.isSet(julia)) {
     const auto c = ParseComplex(Std(parser.value(julia)));
     if (!c) return bad(QStringLiteral("--julia: %1 is not RE,IM").arg(Quoted(parser.value(julia))));
@@ -355,6 +290,10 @@ TextChunks Texts(const RenderRequest& request) {
 }
 
 }  // namespace
+
+QString Usage() {
+  return QString::fromUtf8(kUsage);
+}
 
 int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
               const std::atomic<bool>& stop, bool progress,
@@ -489,7 +428,7 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
   if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
       first == QLatin1String("--version"))
     return RunRender({first}, out, err, interrupted, false);
-  if (first != QLatin1String("render")) {
+  if (first != QLatin1String("render") && first != QLatin1String("zoom")) {
     // Checked before QApplication opens the display, which a wrong argument
     // must not need.
     QString file;
@@ -517,12 +456,10 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
     return -1;
   }
   QCoreApplication app(argc, argv);
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  return RunRender(arguments, out, err, interrupted, isatty(STDERR_FILENO) == 1);
+  CatchInterrupts();
+  const bool terminal = isatty(STDERR_FILENO) == 1;
+  if (first == QLatin1String("zoom")) return RunZoom(arguments, out, err, interrupted, terminal);
+  return RunRender(arguments, out, err, interrupted, terminal);
 }
 
 }  // namespace kd

@@ -15,6 +15,9 @@ constexpr int kExitFailed = 1;  // the file could not be read or written
 constexpr int kExitBadArguments = 2;
 constexpr int kExitStopped = 130;  // interrupted: no file written
 
+// The program's --help.
+QString Usage();
+
 // Runs "render" with the arguments after it: draws on every core and writes
 // the PNG file. Messages go to err; with progress, so does a progress bar. A
 // set stop flag ends it without a file, also while the file is encoded,

@@ -8,12 +8,13 @@ declare -A below=(
   [render]=""
   [texts]="render"
   [files]="texts render"
+  [zoom]="files texts render"
   [explorer]="files texts render"
   [controls]="render"
-  [windows]="controls explorer files texts render"
-  [app]="windows controls explorer files texts render"
+  [windows]="controls explorer zoom files texts render"
+  [app]="windows controls explorer zoom files texts render"
 )
-folders=(render texts files explorer controls windows app)
+folders=(render texts files zoom explorer controls windows app)
 bad=0
 for folder in "${folders[@]}"; do
   for file in "$folder"/*.h "$folder"/*.cpp; do

@@ -37,7 +37,7 @@ zcat "$work/root/usr/share/man/man1/kiviosa-dodidu.1.gz" | grep -q '^\.TH KIVIOS
   fail "the manual page is not roff"
 
 control=$(dpkg-deb -f "$deb")
-for want in 'Section: science' 'qt6-qpa-plugins' 'fonts-liberation' 'libqt6widgets6' 'libhwy1' \
+for want in 'Section: science' 'qt6-qpa-plugins' 'fonts-liberation' 'libqt6widgets6' 'libhwy1' 'libavcodec' 'libavformat' 'libswscale' \
   "Architecture: $(dpkg --print-architecture)"; do
   grep -q "$want" <<<"$control" || fail "the control file has no '$want'"
 done

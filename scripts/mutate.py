@@ -251,6 +251,23 @@ MUTATIONS = [
     ("field-keeps-the-keyboard", "windows/MainUnit.cpp", "  if (TextFieldHasFocus()) setFocus(Qt::MouseFocusReason);", "", ""),
     ("readout-of-the-old-view", "windows/MainUnit.cpp", "  if (!Status->PanelText(0).isEmpty()) ShowPointerNumber();", "", ""),
     ("save-during-drawing-says-nothing", "windows/MainUnit.cpp", "    Status->SetPanelText(1, QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", "", ""),
+    ("zoom-t-order", "zoom/ZoomPath.cpp", "(Extended(k) * L) / Extended(n)", "Extended(k) * (L / Extended(n))", ""),
+    ("zoom-ln-terms", "zoom/ZoomPath.cpp", "for (int j = 15; j >= 0; --j)", "for (int j = 14; j >= 0; --j)", "equivalent for the pinned zooms: the term dropped, w^16/33 with w at most 0.04, lies below the last place"),
+    ("zoom-exp-terms", "zoom/ZoomPath.cpp", "for (int i = 17; i >= 1; --i)", "for (int i = 15; i >= 1; --i)", "equivalent for the pinned zooms: the terms dropped, below f^16/16! with f at most 0.35, lie below the last place"),
+    ("zoom-exp-one-ln2", "zoom/ZoomPath.cpp", "(t - j * kZoomLn2Hi) - j * kZoomLn2Lo", "t - j * kZoomLn2", ""),
+    ("zoom-about-a", "zoom/ZoomPath.cpp", "const Extended p = b + u / sB;", "const Extended p = a + u / sA;", ""),
+    ("zoom-double", "zoom/ZoomPath.cpp", "  return p - u / s;", "  return double(p) - double(u) / double(s);", ""),
+    ("zoom-pan-order", "zoom/ZoomPath.cpp", "((b.centerIm - a.centerIm) * Extended(k)) / Extended(n)", "(b.centerIm - a.centerIm) * (Extended(k) / Extended(n))", ""),
+    ("zoom-last-computed", "zoom/ZoomPath.cpp", "  if (k >= n) return b;\n", "", ""),
+    ("zoom-keeps-any-frame", "zoom/ZoomFrames.cpp", "return found && SameFrame(*found, frame);", "return found.has_value();", ""),
+    ("zoom-keeps-no-frame", "zoom/ZoomFrames.cpp", "if (!IsZoomFrame(path, frame)) {", "if (true) {", ""),
+    ("zoom-frame-no-total", "zoom/ZoomFrames.cpp", "return DescribePicture(frame, ImpliedTotalZoom(frame.view.pixelScale));", "return DescribePicture(frame);", ""),
+    ("zoom-folder-gap-unseen", "zoom/ZoomFrames.cpp", "    if (numbers[std::size_t(k)] != k)\n", "    if (false)\n", ""),
+    ("zoom-folder-middle-unchecked", "zoom/ZoomFrames.cpp", "for (int k = 1; k + 1 < frames; ++k)", "for (int k = 1; k + 1 < 1; ++k)", ""),
+    ("zoom-ffv1-yuv", "zoom/ZoomVideo.cpp", "lossless ? AV_PIX_FMT_0RGB32 : AV_PIX_FMT_YUV420P", "lossless ? AV_PIX_FMT_YUV444P : AV_PIX_FMT_YUV420P", ""),
+    ("zoom-video-drops-the-last", "zoom/ZoomVideo.cpp", "  for (int k = 0; k < frames; ++k) {\n    if (!DrawZoomFrame", "  for (int k = 0; k + 1 < frames; ++k) {\n    if (!DrawZoomFrame", ""),
+    ("zoom-range-from-zero", "app/ZoomCommand.cpp", "    request.first = first;", "    request.first = 0;", ""),
+    ("zoom-video-replaces-the-link", "zoom/ZoomVideo.cpp", "if (const QFileInfo link(path); link.isSymLink()) s.path = link.symLinkTarget();", "", ""),
 ]
 
 

@@ -1,0 +1,64 @@
+#pragma once
+
+// A zoom's frames drawn and written as pictures a user can reopen, one file
+// each, with progress and a stop flag: Qt Core, no widgets.
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "Picture.h"
+#include "PngFile.h"
+#include "ZoomPath.h"
+
+namespace kd {
+
+// The most frames a zoom has: its files are numbered with five digits.
+constexpr int kZoomMaxFrames = 100000;
+
+// What a zoom draws: its path, and every other setting of its pictures
+// (limit, colours, size) in `picture`, whose view each frame replaces with
+// its own. New render settings travel here to every frame.
+struct ZoomSettings {
+  ZoomPath path;
+  PictureSettings picture;
+};
+
+// Frame k's picture, and the texts its file carries: those of `render` of
+// the same view (the total its scale implies), so that a frame is that file.
+PictureSettings ZoomFrameSettings(const ZoomSettings& zoom, int k);
+TextChunks ZoomFrameTexts(const PictureSettings& frame);
+
+// "frame-00042.png".
+QString ZoomFrameName(int k);
+
+// Whether the file at path is a whole picture of exactly that frame: its
+// size and its view, limit and colours read back. A file that is not one is
+// no fault here: false.
+bool IsZoomFrame(const QString& path, const PictureSettings& frame);
+
+struct ZoomProgress {
+  const std::atomic<bool>* stop = nullptr;
+  // After each frame of the range: how many are done (written or found), of how many.
+  std::function<void(int done, int total)> frameDone;
+  int workers = 0;  // 0: one a core
+};
+
+// Draws frames first to last into folder (which exists), each written under
+// a temporary name and renamed when whole; a frame already there and whole
+// is kept. Empty when done, PngStopped() when stopped, else the reason.
+// *written counts the frames drawn.
+Reason WriteZoomFrames(const ZoomSettings& zoom, const QString& folder, int first, int last,
+                       const ZoomProgress& progress, int* written = nullptr);
+
+// Frame k drawn into pixels, w times h colours row after row; false once stopped.
+bool DrawZoomFrame(const ZoomSettings& zoom, int k, const ZoomProgress& progress,
+                   std::vector<Colour>& pixels);
+
+// A folder of frames read back as one zoom: the frames 0 to the highest
+// found, none missing, the first and last giving the zoom, and every frame
+// between the one that zoom draws. Empty when they are; else the one line
+// that says which frame is wrong. The zoom found goes to *zoom.
+Reason ReadZoomFolder(const QString& folder, ZoomSettings* zoom);
+
+}  // namespace kd
