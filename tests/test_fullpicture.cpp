@@ -216,6 +216,50 @@ class TestFullPicture : public QObject {
     QVERIFY(Full()->Status->isVisible());
   }
 
+  // A step under a pointer that does not move: the number under it is the
+  // one of the new view at once. From (600, 100), 1.5+3i in the initial
+  // view: a quarter to the right, +2; a pasted centre 0.25-0.5i at 1000
+  // pixels a unit, 0.25 + 0.2 and 0.5 + 0.3; a drag of 50 to the right
+  // brings back the number grabbed; a notch keeps it.
+  void pointerNumberFollowsTheViewUnderAStillPointer_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Ctrl+Right") << "right"
+                                << "3.5+3i";
+    QTest::newRow("paste") << "paste"
+                           << "0.45+0.8i";
+    QTest::newRow("Ctrl+Right, then back") << "right, back"
+                                           << "1.5+3i";
+    QTest::newRow("drag") << "drag"
+                          << "1.5+3i";
+    QTest::newRow("wheel out") << "wheel"
+                               << "1.5+3i";
+  }
+  void pointerNumberFollowsTheViewUnderAStillPointer() {
+    QFETCH(QString, step);
+    Enter();
+    Move(Full(), 600, 100);
+    QCOMPARE(Full()->Status->text(), QStringLiteral("1.5+3i"));
+    if (step.startsWith("right")) {
+      QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+      QCOMPARE(Full()->Status->text(), QStringLiteral("3.5+3i"));
+    }
+    if (step.endsWith("back")) QTest::keyClick(Full(), Qt::Key_Left, Qt::AltModifier);
+    if (step == "paste") {
+      QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000");
+      QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    }
+    if (step == "drag") {
+      Press(Full(), 600, 100);
+      Move(Full(), 650, 100, Qt::LeftButton);
+      Release(Full(), 650, 100);
+    }
+    if (step == "wheel") Wheel(Full(), 600, 100, -120);
+    QVERIFY(Full()->Status->isVisible());
+    QTEST(Full()->Status->text(), "text");
+    QCOMPARE(Full()->Image->Picture(), Expected());
+  }
+
   // While the button is held the picture follows the pointer, from where
   // it was pressed; on the release the moved view is drawn in its place.
   void theDraggedPictureFollowsThePointer() {
