@@ -167,6 +167,7 @@ MUTATIONS = [
     ("full-save-during-drawing-silent", "windows/FullPicture.cpp", "if (drawing_) return Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", "if (drawing_) return;", ""),
     ("full-save-during-drawing-stops", "windows/FullPicture.cpp", "if (drawing_) return Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", "if (drawing_) return stop_ = true, Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", ""),
     ("full-save-during-drawing-unchecked", "windows/FullPicture.cpp", "if (drawing_) return Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", "if (false) return Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", ""),
+    ("full-readout-of-the-old-view", "windows/FullPicture.cpp", "  if (pointer_) ShowPoint(*pointer_);\n", "", ""),
     ("hidpi-logical-scale", "windows/MainUnit.cpp", "view.pixelScale * Extended(r)};", "view.pixelScale * Extended(r > 0 ? 1 : 0)};", ""),
     ("hidpi-saved-logical-scale", "windows/MainUnit.cpp", "device.view.pixelScale = shown.view.pixelScale * Extended(ratio);", "device.view.pixelScale = shown.view.pixelScale;", ""),
     ("hidpi-device-size", "windows/PictureDrawing.cpp", "const QSize device = DeviceSize(d.target, d.target->size());", "const QSize device = d.target->size();", ""),
