@@ -2,7 +2,11 @@
 // by dragging, the wheel and the keys, the history it shares with the main
 // window, and the way back.
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,6 +51,25 @@ class TestFullPicture : public QObject {
                                f->SelectedLimit(), SelectedChannelOrder(*f), size.width(),
                                size.height());
   }
+  // Runs action once, from the message pump of a full-screen drawing, when
+  // that drawing has reached the given column.
+  std::unique_ptr<QTimer> AtFullColumn(int column, std::function<void()> action) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(0);
+    connect(timer.get(), &QTimer::timeout, this, [this, t = timer.get(), column, action] {
+      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < column) return;
+      t->stop();
+      action();
+    });
+    timer->start();
+    return timer;
+  }
+  // A view slow enough to act in the middle of its drawing.
+  void SlowView() {
+    f->EditBox->InnerEdit->setText("3000");
+    State().Go({-0.743643887037151L, -0.131825904205330L, 1e5L}, 1.0L);
+    f->DrawBtnClick(nullptr);
+  }
 
  private slots:
   void init() {
@@ -59,6 +82,7 @@ class TestFullPicture : public QObject {
     if (Full()) delete Full();
     Application->SaveDialog = nullptr;
     StopMainForm();
+    QLocale::setDefault(QLocale::c());
   }
 
   // The whole screen at its device pixels, the main view's centre and
@@ -105,6 +129,299 @@ class TestFullPicture : public QObject {
     QCOMPARE(Hex(State().CenterRe()), Hex(0x8000000000000000p-63L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0xbddddddddddddddep-62L));
     QCOMPARE(Full()->Image->PictureChanges(), before + 4);
+    QCOMPARE(Full()->Image->Picture(), Expected());
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // Each step from the initial view of the 800 by 800 screen (centre -0.5,
+  // 100 pixels a unit): Ctrl and an arrow centre the view on the pixel a
+  // quarter away (200 pixels); a notch at (600, 100), 200 right of the
+  // middle and 300 up, keeps that pixel's c (1.5, upwards 3) under it.
+  // Out by 4 the scale is 25: the centre is 1.5 - 200/25 = -6.5 and, in the
+  // view's downward imaginary part, -3 + 300/25 = 9. In by 4 it is 400:
+  // 1.5 - 200/400 = 1 and -3 + 300/400 = -2.25. All exact in binary.
+  void stepsFromTheInitialView_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("re");
+    QTest::addColumn<QString>("im");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("Ctrl+Left") << "left" << Hex(-2.5L) << Hex(0.0L) << Hex(100.0L) << Hex(1.0L);
+    QTest::newRow("Ctrl+Right") << "right" << Hex(1.5L) << Hex(0.0L) << Hex(100.0L) << Hex(1.0L);
+    QTest::newRow("Ctrl+Up") << "up" << Hex(-0.5L) << Hex(-2.0L) << Hex(100.0L) << Hex(1.0L);
+    QTest::newRow("Ctrl+Down") << "down" << Hex(-0.5L) << Hex(2.0L) << Hex(100.0L) << Hex(1.0L);
+    QTest::newRow("wheel away: in")
+        << "wheel in" << Hex(1.0L) << Hex(-2.25L) << Hex(400.0L) << Hex(4.0L);
+    QTest::newRow("wheel towards: out")
+        << "wheel out" << Hex(-6.5L) << Hex(9.0L) << Hex(25.0L) << Hex(0.25L);
+    QTest::newRow("wheel towards in two halves")
+        << "wheel out halves" << Hex(-6.5L) << Hex(9.0L) << Hex(25.0L) << Hex(0.25L);
+  }
+  void stepsFromTheInitialView() {
+    QFETCH(QString, step);
+    SetFactor(f, 4);
+    Enter();
+    QCOMPARE(Full()->size(), QSize(800, 800));
+    const std::size_t steps = State().History().Size();
+    if (step == "left") QTest::keyClick(Full(), Qt::Key_Left, Qt::ControlModifier);
+    if (step == "right") QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    if (step == "up") QTest::keyClick(Full(), Qt::Key_Up, Qt::ControlModifier);
+    if (step == "down") QTest::keyClick(Full(), Qt::Key_Down, Qt::ControlModifier);
+    if (step == "wheel in") Wheel(Full(), 600, 100, 120);
+    if (step == "wheel out") Wheel(Full(), 600, 100, -120);
+    if (step == "wheel out halves") {
+      Wheel(Full(), 600, 100, -60);
+      QCOMPARE(State().History().Size(), steps);  // half a notch is no step yet
+      Wheel(Full(), 600, 100, -60);
+    }
+    QTEST(Hex(State().CenterRe()), "re");
+    QTEST(Hex(State().CenterIm()), "im");
+    QTEST(Hex(State().PixelScale()), "scale");
+    QTEST(Hex(State().TotalZoom()), "total");
+    QCOMPARE(State().History().Size(), steps + 1);
+    QCOMPARE(Full()->Shown.view, State().CurrentView());
+    QCOMPARE(Full()->Image->Picture(), Expected());
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // The number under the pointer shows at the bottom left of the picture,
+  // with the locale's decimal separator. 800 by 800, centre -0.5, 100 pixels
+  // a unit: pixel (X, Y) is (X - 400) / 100 - 0.5 + (400 - Y) / 100 i.
+  void pointerNumberOnThePicture_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("comma");
+    QTest::newRow("centre") << 400 << 400 << "-0.5+0i"
+                            << "-0,5+0i";
+    QTest::newRow("top-left") << 0 << 0 << "-4.5+4i"
+                              << "-4,5+4i";
+    QTest::newRow("bottom-right") << 799 << 799 << "3.49-3.99i"
+                                  << "3,49-3,99i";
+    QTest::newRow("lower left") << 150 << 620 << "-3-2.2i"
+                                << "-3-2,2i";
+  }
+  void pointerNumberOnThePicture() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    Enter();
+    QVERIFY(Full()->Status->isHidden());  // until the pointer is over the picture
+    Move(Full(), x, y);
+    QVERIFY(Full()->Status->isVisible());
+    QTEST(Full()->Status->text(), "text");
+    QCOMPARE(Full()->Status->geometry().bottomLeft(), QPoint(0, Full()->height() - 1));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    Move(Full(), x, y);
+    QTEST(Full()->Status->text(), "comma");
+    QVERIFY(Full()->Status->isVisible());
+  }
+
+  // A step under a pointer that does not move: the number under it is the
+  // one of the new view at once. From (600, 100), 1.5+3i in the initial
+  // view: a quarter to the right, +2; a pasted centre 0.25-0.5i at 1000
+  // pixels a unit, 0.25 + 0.2 and 0.5 + 0.3; a drag of 50 to the right
+  // brings back the number grabbed; a notch keeps it.
+  void pointerNumberFollowsTheViewUnderAStillPointer_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Ctrl+Right") << "right"
+                                << "3.5+3i";
+    QTest::newRow("paste") << "paste"
+                           << "0.45+0.8i";
+    QTest::newRow("Ctrl+Right, then back") << "right, back"
+                                           << "1.5+3i";
+    QTest::newRow("drag") << "drag"
+                          << "1.5+3i";
+    QTest::newRow("wheel out") << "wheel"
+                               << "1.5+3i";
+  }
+  void pointerNumberFollowsTheViewUnderAStillPointer() {
+    QFETCH(QString, step);
+    Enter();
+    Move(Full(), 600, 100);
+    QCOMPARE(Full()->Status->text(), QStringLiteral("1.5+3i"));
+    if (step.startsWith("right")) {
+      QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+      QCOMPARE(Full()->Status->text(), QStringLiteral("3.5+3i"));
+    }
+    if (step.endsWith("back")) QTest::keyClick(Full(), Qt::Key_Left, Qt::AltModifier);
+    if (step == "paste") {
+      QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000");
+      QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    }
+    if (step == "drag") {
+      Press(Full(), 600, 100);
+      Move(Full(), 650, 100, Qt::LeftButton);
+      Release(Full(), 650, 100);
+    }
+    if (step == "wheel") Wheel(Full(), 600, 100, -120);
+    QVERIFY(Full()->Status->isVisible());
+    QTEST(Full()->Status->text(), "text");
+    QCOMPARE(Full()->Image->Picture(), Expected());
+  }
+
+  // While the button is held the picture follows the pointer, from where
+  // it was pressed; on the release the moved view is drawn in its place.
+  void theDraggedPictureFollowsThePointer() {
+    Enter();
+    const int before = Full()->Image->PictureChanges();
+    Press(Full(), 400, 300);
+    Move(Full(), 450, 300, Qt::LeftButton);
+    QCOMPARE(Full()->Image->pos(), QPoint(50, 0));
+    Move(Full(), 450, 330, Qt::LeftButton);
+    QCOMPARE(Full()->Image->pos(), QPoint(50, 30));
+    Move(Full(), 380, 280, Qt::LeftButton);
+    QCOMPARE(Full()->Image->pos(), QPoint(-20, -20));
+    QCOMPARE(State().CurrentView(), View{});  // nothing drawn before the release
+    QCOMPARE(Full()->Image->PictureChanges(), before);
+    Release(Full(), 380, 280);
+    QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
+    QCOMPARE(State().CurrentView(), Panned(View{}, 20, 20));
+    QCOMPARE(Full()->Image->PictureChanges(), before + 1);
+    QCOMPARE(Full()->Image->Picture(), Expected());
+  }
+
+  // A second drag begun while the first's view is drawn starts from the
+  // picture where the first left it, not from its place at rest: both pans
+  // show, and both are in the view drawn.
+  void aSecondDragGoesOnFromTheFirst() {
+    SlowView();
+    Enter();
+    const View first = State().CurrentView();
+    const int before = Full()->Image->PictureChanges();
+    QList<QPoint> during;
+    bool drawingOn = false;
+    auto second = AtFullColumn(40, [&] {
+      during << Full()->Image->pos();
+      Press(Full(), 450, 300);
+      Move(Full(), 400, 300, Qt::LeftButton);
+      during << Full()->Image->pos();
+      Move(Full(), 350, 310, Qt::LeftButton);
+      during << Full()->Image->pos();
+      Release(Full(), 350, 310);
+      drawingOn = Full()->Drawing();
+    });
+    Drag(Full(), {500, 300}, {400, 300});
+    QCOMPARE(during, (QList<QPoint>{{-100, 0}, {-150, 0}, {-200, 10}}));
+    QVERIFY(drawingOn);  // the release only asked for the view reached
+    QCOMPARE(State().CurrentView(), Panned(Panned(first, 100, 0), 100, -10));
+    QCOMPARE(Full()->Shown.view, State().CurrentView());
+    QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
+    QCOMPARE(Full()->Image->PictureChanges(), before + 1);  // only the last view drawn
+    QCOMPARE(Full()->Image->Picture(), Expected());
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // The stop key in the drawing of a dragged view: the picture goes back to
+  // its place, and the view is the one it shows.
+  void aStoppedDragGoesBack() {
+    SlowView();
+    Enter();
+    const View first = State().CurrentView();
+    const QImage picture = Full()->Image->Picture();
+    const int before = Full()->Image->PictureChanges();
+    QPoint shifted;
+    auto stop = AtFullColumn(40, [&] {
+      shifted = Full()->Image->pos();
+      QTest::keyClick(Full(), Qt::Key_Period, Qt::ControlModifier);
+    });
+    Drag(Full(), {500, 300}, {400, 300});
+    QCOMPARE(shifted, QPoint(-100, 0));
+    QVERIFY(!Full()->Drawing());
+    QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
+    QCOMPARE(State().CurrentView(), first);
+    QCOMPARE(Full()->Shown.view, first);
+    QCOMPARE(Full()->Image->PictureChanges(), before);
+    QCOMPARE(Full()->Image->Picture(), picture);
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // The gauge shows at the bottom right while a drawing runs, one step a
+  // column, and hides once it has ended.
+  void theGaugeFollowsTheDrawing() {
+    Enter();
+    TGauge* gauge = Full()->Gauge;
+    QVERIFY(gauge->isHidden());
+    QCOMPARE(gauge->geometry(), QRect(800 - 200 - 4, 800 - 16 - 4, 200, 16));
+    QList<int> seen;
+    int hiddenWhileDrawing = 0;
+    connect(gauge, &TGauge::progressChanged, this, [&](int progress) {
+      if (!Full()->Drawing()) return;
+      seen << progress;
+      if (!gauge->isVisible()) ++hiddenWhileDrawing;
+    });
+    QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(hiddenWhileDrawing, 0);
+    QVERIFY(gauge->isHidden());
+    QCOMPARE(gauge->MaxValue(), 799);
+    // A column each, 1 to 799, then back to 0.
+    QList<int> columns;
+    for (int i = 1; i < 800; ++i)
+      columns << i;
+    columns << 0;
+    QCOMPARE(seen, columns);
+    QCOMPARE(gauge->Progress(), 0);
+  }
+
+  // Ctrl+S during the first drawing saves nothing, opens no dialog and no
+  // box, and says so on the picture; the drawing goes on to its end. Once
+  // drawn, Ctrl+S saves.
+  void ctrlSDuringTheFirstDrawingSavesNothing() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("early.png");
+    QStringList asked;
+    Application->SaveDialog = [&](const QString& suggested) {
+      asked << suggested;
+      return path;
+    };
+    SlowView();
+    int pressed = 0;
+    bool drawingOn = false;
+    QString said;
+    auto save = AtFullColumn(40, [&] {
+      ++pressed;
+      QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+      said = Full()->Status->isVisible() ? Full()->Status->text() : QString();
+      drawingOn = Full()->Drawing();
+    });
+    Enter();
+    QCOMPARE(pressed, 1);
+    QVERIFY(drawingOn);
+    QCOMPARE(said, QStringLiteral("Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden "
+                                  "kaydedin."));
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(boxes, QStringList());
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(Full()->Image->PictureChanges(), 1);
+    QCOMPARE(Full()->Image->Picture(), Expected());
+    QCOMPARE(Full()->Shown.view, State().CurrentView());
+    QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // Back and forward bring the limit and colour order each step was drawn
+  // with into the main window's fields, and draw the step with them.
+  void backAndForwardRestoreTheFields() {
+    Enter();
+    QCOMPARE(Full()->Shown.limit, 8);
+    QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000 --limit 9 --order 2");
+    QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Full()->Shown.limit, 9);
+    QTest::keyClick(Full(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(State().CurrentView(), View{});
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
+    QVERIFY(f->RadioButton1->isChecked());
+    QCOMPARE(Full()->Shown.limit, 8);
+    QCOMPARE(Full()->Shown.order, ChannelOrder::RedGreenBlue);
+    QCOMPARE(Full()->Image->Picture(), Expected());
+    QTest::keyClick(Full(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(State().CurrentView(), (View{0.25L, -0.5L, 1000.0L}));
+    QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("9"));
+    QVERIFY(f->RadioButton2->isChecked());
+    QCOMPARE(Full()->Shown.limit, 9);
     QCOMPARE(Full()->Image->Picture(), Expected());
     QCOMPARE(boxes, QStringList());
   }
@@ -327,17 +644,38 @@ class TestFullPicture : public QObject {
     QCOMPARE(boxes, QStringList());
   }
 
-  // Ctrl+S saves this picture at its full size with its view, which opens
-  // again as the view it was.
+  // Ctrl+S saves this picture at its full size with its view and total,
+  // which opens again as the view it was: a notch by the factor gives the
+  // total, which the suggested name shows too.
+  void savesAtItsSize_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("after a drag") << "drag" << 3 << Hex(1.0L) << "mandelbrot-1x-8.png";
+    QTest::newRow("after a notch in") << "wheel in" << 3 << Hex(3.0L) << "mandelbrot-3x-8.png";
+    QTest::newRow("after a notch out and a drag")
+        << "wheel out, drag" << 4 << Hex(0.25L) << "mandelbrot-0.25x-8.png";
+  }
   void savesAtItsSize() {
+    QFETCH(QString, step);
     QTemporaryDir dir;
     const QString path = dir.filePath("full.png");
-    Application->SaveDialog = [&](const QString&) { return path; };
+    QString suggested;
+    Application->SaveDialog = [&](const QString& name) {
+      suggested = name;
+      return path;
+    };
+    QFETCH(int, factor);
+    SetFactor(f, factor);
     Enter();
-    Drag(Full(), {300, 200}, {260, 250});
+    if (step.startsWith("wheel in")) Wheel(Full(), 600, 100, 120);
+    if (step.startsWith("wheel out")) Wheel(Full(), 600, 100, -120);
+    if (step.endsWith("drag")) Drag(Full(), {300, 200}, {260, 250});
     const View view = State().CurrentView();
     QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(boxes, QStringList());
+    QTEST(QFileInfo(suggested).fileName(), "name");
     const auto saved = ReadSavedPicture(path, nullptr, nullptr);
     QVERIFY(saved);
     QCOMPARE(saved->settings.width, Full()->Image->Picture().width());
@@ -345,6 +683,7 @@ class TestFullPicture : public QObject {
     QCOMPARE(saved->settings.view.centerRe, view.centerRe);
     QCOMPARE(saved->settings.view.centerIm, view.centerIm);
     QCOMPARE(saved->viewScale, view.pixelScale);
+    QTEST(Hex(saved->total), "total");
     QImage image(path);
     QCOMPARE(image.convertToFormat(QImage::Format_RGB32), Full()->Image->Picture());
   }

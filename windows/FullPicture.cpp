@@ -149,6 +149,8 @@ void TFullPicture::Draw() {
 
 bool TFullPicture::DrawOnce() {
   const PictureSettings settings = main_.SelectedSettings(Image);
+  // The number under a still pointer is the one of the view drawn now.
+  if (pointer_) ShowPoint(*pointer_);
   qreal ratio = 0;
   {
     // Over also when the drawing throws.
@@ -234,6 +236,7 @@ void TFullPicture::mousePressEvent(QMouseEvent* e) {
 
 void TFullPicture::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
+  pointer_ = at;
   // The picture follows the pointer; the plane it uncovers is drawn on the release.
   if (dragging_ && (e->buttons() & Qt::LeftButton)) Image->move(dragFrom_ + at - pressedAt_);
   ShowPoint(at);

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "Gauge.h"
 #include "Image.h"
@@ -91,6 +92,8 @@ class TFullPicture : public QWidget {
   bool leaving_ = false;
   bool dragging_ = false;
   QPoint pressedAt_, dragFrom_;
+  // Where the pointer was last seen over the picture; none before it moved there.
+  std::optional<QPoint> pointer_;
   int wheelRest_ = 0;
 };
 
