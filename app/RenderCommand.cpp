@@ -101,7 +101,7 @@ QString Quoted(const QString& s) {
     else
       q += c;
   }
-  return q + QLatin1Char('\'');
+  return ShownName(q) + QLatin1Char('\'');
 }
 
 std::string Std(const QString& s) {
@@ -431,10 +431,12 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
   // A file size limit then fails the write with "File too large", which is
   // reported, instead of ending the program without a word.
   signal(SIGXFSZ, SIG_IGN);
-  const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  // Each argument as a file name: one that is not valid UTF-8 stays itself,
+  // refused where a file is named and shown byte by byte.
+  const QString first = argc > 1 ? FileNameFromBytes(argv[1]) : QString();
   QStringList arguments;
   for (int i = 2; i < argc; ++i)
-    arguments << QString::fromLocal8Bit(argv[i]);
+    arguments << FileNameFromBytes(argv[i]);
   QTextStream out(stdout), err(stderr);
   if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
       first == QLatin1String("--version"))

@@ -205,6 +205,14 @@ MUTATIONS = [
     ("cert-written-after-stop", "render/CertifiedOrbits.cpp", "    ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);\n    if (stop && stop->load(std::memory_order_relaxed)) return;\n", "    ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);\n", ""),
     ("cert-axis-in-the-kernel", "render/CertifiedOrbits.cpp", "if ((im == 0 && cIm[i] == 0) || limit < 1) continue;", "if (limit < 1) continue;", "equivalent: on the axis the 2D x87 step gives the 1D one's values, and the bound proves the 2D test"),
     ("cert-compact-later", "render/CertifiedOrbits.cpp", "running <= int(lanes)) {", "running < int(lanes)) {", "equivalent: the second group is dropped a refill later, not otherwise"),
+    ("name-not-utf8-taken", "files/PictureFile.cpp", "if (QFile::decodeName(bytes) != path) return NotUtf8();", "if (false) return NotUtf8();", ""),
+    ("name-link-end-unchecked", "files/PictureFile.cpp", "  if (end.filePath() == path ||", "  if (true ||", ""),
+    ("name-listed-twin-taken", "files/PictureFile.cpp", "    if (twin)\n", "    if (twin && false)\n", ""),
+    ("name-arguments-by-qt", "app/RenderCommand.cpp", "    arguments << FileNameFromBytes(argv[i]);", "    arguments << QString::fromLocal8Bit(argv[i]);", ""),
+    ("name-first-argument-by-qt", "app/RenderCommand.cpp", "argc > 1 ? FileNameFromBytes(argv[1])", "argc > 1 ? QString::fromLocal8Bit(argv[1])", ""),
+    ("name-drop-by-qt", "windows/MainInput.cpp", "const QString path = url.host().isEmpty() ?", "const QString path = false ?", ""),
+    ("name-nul-taken", "files/PictureFile.cpp", "  if (path.contains(QChar(0)))", "  if (false && path.contains(QChar(0)))", ""),
+    ("name-bytes-escape-lost", "files/PictureFile.cpp", "      kept += QChar(char16_t(0xDC00 + uchar(bytes[i++])));", "      kept += QChar(QChar::ReplacementCharacter), ++i;", ""),
 ]
 
 

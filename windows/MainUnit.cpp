@@ -88,7 +88,7 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
 // Throws the error box's text for a picture file that cannot be opened.
 [[noreturn]] void CannotOpen(const QString& path, const QString& why) {
   throw std::runtime_error(QStringLiteral("\"%1\" açılamadı: %2")
-                               .arg(QDir::toNativeSeparators(path), why)
+                               .arg(ShownName(QDir::toNativeSeparators(path)), why)
                                .toStdString());
 }
 

@@ -29,7 +29,8 @@ std::unique_ptr<QSettings> Settings() {
 // from, also in an earlier run, while it is there.
 QString LastFolder() {
   QString folder = Settings()->value(QLatin1String(kLastFolder)).toString();
-  if (folder.isEmpty() || !QDir(folder).exists())
+  // Settings may hold any text: a folder whose name reaches another is not used.
+  if (folder.isEmpty() || !NameReason(folder).isEmpty() || !QDir(folder).exists())
     folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return folder;
@@ -65,24 +66,36 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
       path = dialog.selectedFiles().constFirst();
   }
   if (path.isEmpty()) return;
-  const Reason why = WritePng(image, texts, path);
+  // The dialog lists names as text: the one picked may read like another.
+  Reason why = ListedNameReason(path);
+  if (why.isEmpty()) why = WritePng(image, texts, path);
   if (!why.isEmpty())
     throw std::runtime_error(QStringLiteral("\"%1\" kaydedilemedi: %2")
-                                 .arg(QDir::toNativeSeparators(path), why.turkish)
+                                 .arg(ShownName(QDir::toNativeSeparators(path)), why.turkish)
                                  .toStdString());
   // Only a folder that took the file is worth starting in again.
   RememberFolder(path);
 }
 
 QString AskPictureToOpen(QWidget* parent) {
-  if (Application && Application->OpenDialog) return Application->OpenDialog(LastFolder());
-  QFileDialog dialog(parent, QStringLiteral("Resim aç"), LastFolder(),
-                     QStringLiteral("PNG (*.png)"));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  const TActiveWindowKeeper keyboard(parent);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  QString path;
+  if (Application && Application->OpenDialog) {
+    path = Application->OpenDialog(LastFolder());
+  } else {
+    QFileDialog dialog(parent, QStringLiteral("Resim aç"), LastFolder(),
+                       QStringLiteral("PNG (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const TActiveWindowKeeper keyboard(parent);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      path = dialog.selectedFiles().constFirst();
+  }
+  if (path.isEmpty()) return {};
+  if (const Reason why = ListedNameReason(path); !why.isEmpty())
+    throw std::runtime_error(QStringLiteral("\"%1\" açılamadı: %2")
+                                 .arg(ShownName(QDir::toNativeSeparators(path)), why.turkish)
+                                 .toStdString());
+  return path;
 }
 
 void RememberFolder(const QString& path) {

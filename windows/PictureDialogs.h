@@ -22,6 +22,7 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
 
 // Asks for a picture to open (the desktop's file dialog, PNG files, starting
 // in the folder last saved to or opened from); empty when the user cancels.
+// A name picked that reads like another file's is thrown, for the error box.
 QString AskPictureToOpen(QWidget* parent);
 // The folder of a file opened or saved, where the next dialog starts, also
 // in a later run: kept in the desktop's settings (QSettings).
