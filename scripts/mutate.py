@@ -212,6 +212,7 @@ MUTATIONS = [
     ("name-first-argument-by-qt", "app/RenderCommand.cpp", "argc > 1 ? FileNameFromBytes(argv[1])", "argc > 1 ? QString::fromLocal8Bit(argv[1])", ""),
     ("name-drop-by-qt", "windows/MainInput.cpp", "const QString path = url.host().isEmpty() ?", "const QString path = false ?", ""),
     ("name-nul-taken", "files/PictureFile.cpp", "  if (path.contains(QChar(0)))", "  if (false && path.contains(QChar(0)))", ""),
+    ("name-last-folder-taken", "windows/PictureDialogs.cpp", "folder.isEmpty() || !NameReason(folder).isEmpty() || ", "folder.isEmpty() || ", ""),
     ("name-bytes-escape-lost", "files/PictureFile.cpp", "      kept += QChar(char16_t(0xDC00 + uchar(bytes[i++])));", "      kept += QChar(QChar::ReplacementCharacter), ++i;", ""),
 ]
 

@@ -230,6 +230,19 @@ class TestSaving : public QObject {
     QCOMPARE(QImage(Path("again.png")).convertToFormat(QImage::Format_RGB32), picture);
   }
 
+  // A last folder in the settings whose name is not what it reaches (a byte
+  // that is not UTF-8, which Qt gives as U+FFFD's bytes) is not used.
+  void lastFolderThatNamesAnother() {
+    QVERIFY(QDir().mkdir(Path("\uFFFD")));
+    const QString stored = dir.path() + "/" + QChar(0xDCFF);
+    QSettings("kiviosa-dodidu", "kiviosa-dodidu").setValue("LastFolder", stored);
+    QCOMPARE(QSettings("kiviosa-dodidu", "kiviosa-dodidu").value("LastFolder").toString(), stored);
+    PressSave(f);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(!asked[0].startsWith(dir.path()), qPrintable(asked[0]));
+    QVERIFY(QDir().rmdir(Path("\uFFFD")));
+  }
+
   // Ctrl+S during a drawing saves nothing and says why.
   void ctrlSDuringADrawingSavesNothing() {
     answer = Path("early.png");
