@@ -214,6 +214,11 @@ MUTATIONS = [
     ("name-nul-taken", "files/PictureFile.cpp", "  if (path.contains(QChar(0)))", "  if (false && path.contains(QChar(0)))", ""),
     ("name-last-folder-taken", "windows/PictureDialogs.cpp", "folder.isEmpty() || !NameReason(folder).isEmpty() || ", "folder.isEmpty() || ", ""),
     ("name-bytes-escape-lost", "files/PictureFile.cpp", "      kept += QChar(char16_t(0xDC00 + uchar(bytes[i++])));", "      kept += QChar(QChar::ReplacementCharacter), ++i;", ""),
+    ("oom-picture-line-lost", "windows/PictureDrawing.cpp", "    throw std::runtime_error(NoMemoryForPicture());", "    throw;", ""),
+    ("oom-handler-in-english", "controls/Application.cpp", "    Application->HandleException(OutOfMemory());", "    Application->HandleException(QStringLiteral(\"std::bad_alloc\"));", ""),
+    ("oom-event-in-english", "controls/Application.cpp", "    HandleException(OutOfMemory());\n  } catch (const std::exception& e) {\n    HandleException(", "    HandleException(QStringLiteral(\"std::bad_alloc\"));\n  } catch (const std::exception& e) {\n    HandleException(", ""),
+    ("oom-main-view-moves", "windows/MainUnit.cpp", "stop, the picture on screen and its view stay.\n      State.Stopped();", "stop, the picture on screen and its view stay.\n", ""),
+    ("oom-full-view-moves", "windows/FullPicture.cpp", "stop, the picture on screen and its view stay.\n      main_.State.Stopped();", "stop, the picture on screen and its view stay.\n", ""),
 ]
 
 

@@ -145,7 +145,13 @@ void TFullPicture::Draw() {
         f.Gauge->hide();
       }
     } drawing(*this);
-    ratio = DrawMandelbrotPicture({Image, Gauge, settings.width - 1, &stop_}, settings);
+    try {
+      ratio = DrawMandelbrotPicture({Image, Gauge, settings.width - 1, &stop_}, settings);
+    } catch (...) {
+      // No memory for it, say: as after a stop, the picture on screen and its view stay.
+      main_.State.Stopped();
+      throw;
+    }
   }
   // A dragged picture stays where it was dropped until the moved view is drawn.
   if (ratio > 0 || pending_.empty()) Image->move(0, 0);

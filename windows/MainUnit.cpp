@@ -288,7 +288,13 @@ void TMainForm::DrawBtnClick(TObject*) {
   bool stopped = false, drawn = false;
   {
     DrawingScope drawing(*this);
-    drawn = DrawMandelbrot(*this, drawing.stop);
+    try {
+      drawn = DrawMandelbrot(*this, drawing.stop);
+    } catch (...) {
+      // No memory for it, say: as after a stop, the picture on screen and its view stay.
+      State.Stopped();
+      throw;
+    }
     stopped = !drawn && drawing.stop;
   }
   // Said once, until a picture is within the precision again.
