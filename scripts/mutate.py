@@ -219,6 +219,9 @@ MUTATIONS = [
     ("oom-event-in-english", "controls/Application.cpp", "    HandleException(OutOfMemory());\n  } catch (const std::exception& e) {\n    HandleException(", "    HandleException(QStringLiteral(\"std::bad_alloc\"));\n  } catch (const std::exception& e) {\n    HandleException(", ""),
     ("oom-main-view-moves", "windows/MainUnit.cpp", "stop, the picture on screen and its view stay.\n      State.Stopped();", "stop, the picture on screen and its view stay.\n", ""),
     ("oom-full-view-moves", "windows/FullPicture.cpp", "stop, the picture on screen and its view stay.\n      main_.State.Stopped();", "stop, the picture on screen and its view stay.\n", ""),
+    ("dialog-icons-by-contents", "windows/PictureDialogs.cpp", "  dialog.setIconProvider(&icons);", "  (void)icons;", ""),
+    ("dialog-type-by-contents", "windows/PictureDialogs.cpp", "    if (info.isDir()) return QFileIconProvider::type(info);", "    if (info.isDir() || info.isFile()) return QFileIconProvider::type(info);", ""),
+    ("dialog-icon-by-contents", "windows/PictureDialogs.cpp", "    if (info.isDir()) return icon(Folder);\n", "    if (info.isFile()) return QAbstractFileIconProvider::icon(info);\n    if (info.isDir()) return icon(Folder);\n", ""),
 ]
 
 

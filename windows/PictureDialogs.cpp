@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -36,6 +38,37 @@ QString LastFolder() {
   return folder;
 }
 
+// Icons and types by the name alone. Qt's own guess reads the start of a
+// file whose name says nothing, which on some never returns (/proc/kmsg, as
+// root, waits for the kernel's next message) and freezes the window for good.
+class NameOnlyIcons : public QFileIconProvider {
+ public:
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isDir()) return icon(Folder);
+    const QMimeType mime = ByName(info);
+    return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File)));
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QFileIconProvider::type(info);  // from the folder's kind alone
+    const QMimeType mime = ByName(info);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  }
+
+ private:
+  QMimeType ByName(const QFileInfo& info) const {
+    return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  }
+  QMimeDatabase mimes_;
+};
+
+// Qt's own dialog, whatever the desktop offers, with icons by name: the
+// desktop's may guess by contents as well.
+void ListByName(QFileDialog& dialog, NameOnlyIcons& icons) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&icons);
+}
+
 }  // namespace
 
 Reason WritePng(const QImage& image, const TextChunks& texts, const QString& path) {
@@ -56,8 +89,10 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
   if (Application && Application->SaveDialog) {
     path = Application->SaveDialog(suggested);
   } else {
+    NameOnlyIcons icons;
     QFileDialog dialog(parent, QStringLiteral("Resmi kaydet"), suggested,
                        QStringLiteral("PNG (*.png)"));
+    ListByName(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.selectFile(suggested);
@@ -82,8 +117,10 @@ QString AskPictureToOpen(QWidget* parent) {
   if (Application && Application->OpenDialog) {
     path = Application->OpenDialog(LastFolder());
   } else {
+    NameOnlyIcons icons;
     QFileDialog dialog(parent, QStringLiteral("Resim aç"), LastFolder(),
                        QStringLiteral("PNG (*.png)"));
+    ListByName(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const TActiveWindowKeeper keyboard(parent);
