@@ -53,6 +53,8 @@ const char kUsage[] =
     "is the one the window draws for the same view, limit and colours; at other\n"
     "sizes the centre is the middle pixel (of an odd size, the extra column and\n"
     "row lie right and below). The file carries the view in its text chunks.\n"
+    "A file name that is not valid UTF-8, which Qt would read as another, is\n"
+    "refused.\n"
     "Ctrl+C stops at once and writes nothing.\n"
     "\n"
     "The window takes Qt's own options, such as -platform NAME or -style NAME.\n"
