@@ -3,7 +3,7 @@
 # CMakePresets.json: once plainly, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, once under ThreadSanitizer, once built by clang,
 # then a short run of each fuzz target, then the real program under Xvfb, bare
-# and under a window manager. The release build also makes the Debian package
+# and under a window manager, and its ThreadSanitizer build under one. The release build also makes the Debian package
 # and checks it.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -61,3 +61,7 @@ fuzz fuzz_texts "${KD_FUZZ_RUNS:-200000}" "$corpus/texts"
 echo "== the program on a real X server"
 tests/smoke.sh build/app/kiviosa-dodidu
 tests/smoke.sh build/app/kiviosa-dodidu --wm
+# Once more under ThreadSanitizer, on a session bus as on a desktop: what Qt's,
+# glib's, xcb's and libdbus's threads hand over unseen is in tests/tsan.supp.
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1" \
+  dbus-run-session tests/smoke.sh build/tsan/app/kiviosa-dodidu --wm

@@ -6,6 +6,7 @@
 #include "ColourOrder.h"
 #include "ExactText.h"
 #include "IterationLimit.h"
+#include "PictureFile.h"
 #include "Real48.h"
 #include "SavedPicture.h"
 
@@ -24,7 +25,7 @@ QString Quoted(const QString& s) {
     else
       q += c;
   }
-  return q + QLatin1Char('\'');
+  return ShownName(q) + QLatin1Char('\'');
 }
 
 std::string Std(const QString& s) {

@@ -55,6 +55,8 @@ const char kUsage[] =
     "is the one the window draws for the same view, limit and colours; at other\n"
     "sizes the centre is the middle pixel (of an odd size, the extra column and\n"
     "row lie right and below). The file carries the view in its text chunks.\n"
+    "A file name that is not valid UTF-8, which Qt would read as another, is\n"
+    "refused.\n"
     "Ctrl+C stops at once and writes nothing.\n"
     "\n"
     "       kiviosa-dodidu zoom [OPTION...] (--frames N | --seconds T) -o OUT\n"
@@ -420,10 +422,12 @@ int RunCommandLine(int argc, char** argv, QString* picture) {
   // A file size limit then fails the write with "File too large", which is
   // reported, instead of ending the program without a word.
   signal(SIGXFSZ, SIG_IGN);
-  const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  // Each argument as a file name: one that is not valid UTF-8 stays itself,
+  // refused where a file is named and shown byte by byte.
+  const QString first = argc > 1 ? FileNameFromBytes(argv[1]) : QString();
   QStringList arguments;
   for (int i = 2; i < argc; ++i)
-    arguments << QString::fromLocal8Bit(argv[i]);
+    arguments << FileNameFromBytes(argv[i]);
   QTextStream out(stdout), err(stderr);
   if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
       first == QLatin1String("--version"))

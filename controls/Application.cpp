@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "FocusKeeper.h"
 #include "Form.h"
@@ -14,9 +15,20 @@ namespace kd {
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// What the box says when memory runs out, instead of the library's English.
+QString OutOfMemory() {
+  return QStringLiteral("Bellek yetmedi: işlem yapılamadı");
+}
+
+}  // namespace
+
 void Dispatch(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    Application->HandleException(OutOfMemory());
   } catch (const std::exception& e) {
     Application->HandleException(QString::fromUtf8(e.what()));
   } catch (...) {
@@ -133,6 +145,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   // unwinding through the toolkit.
   try {
     return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    HandleException(OutOfMemory());
   } catch (const std::exception& e) {
     HandleException(QString::fromUtf8(e.what()));
   } catch (...) {

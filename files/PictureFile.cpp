@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +8,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <numeric>
 #include <utility>
 
 namespace kd {
@@ -31,6 +34,48 @@ Reason KindReason(mode_t mode) {
   return {QStringLiteral("it is not a regular file"), QStringLiteral("bu sıradan bir dosya değil")};
 }
 
+// The length of the valid UTF-8 sequence at bytes[i], 0 when none starts there.
+qsizetype Utf8Length(const QByteArray& bytes, qsizetype i) {
+  const auto at = [&](qsizetype k) { return k < bytes.size() ? uchar(bytes[k]) : 0; };
+  const uchar b = at(i);
+  const auto follows = [&](qsizetype k) { return (at(k) & 0xC0) == 0x80; };
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) return follows(i + 1) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    // No overlong form, and no surrogate (ED A0 to ED BF).
+    const uchar low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+    return at(i + 1) >= low && at(i + 1) <= high && follows(i + 2) ? 3 : 0;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    // No overlong form, nothing past U+10FFFF.
+    const uchar low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+    return at(i + 1) >= low && at(i + 1) <= high && follows(i + 2) && follows(i + 3) ? 4 : 0;
+  }
+  return 0;
+}
+
+Reason NotUtf8() {
+  return {QStringLiteral("its name is not valid UTF-8, and would name another file"),
+          QStringLiteral("adı geçerli UTF-8 değil, başka bir dosyayı adlandırırdı")};
+}
+
+// QSaveFile writes where a chain of symbolic links ends, following their
+// targets read as text: one that is not valid UTF-8 would lead elsewhere.
+// Empty when Qt's end of the chain is the file the system reaches.
+Reason LinkReason(const QString& path, const struct stat& reached) {
+  QFileInfo end(path);
+  for (int depth = 128; --depth && end.isSymLink();)
+    end.setFile(end.symLinkTarget());
+  struct stat st;
+  if (end.filePath() == path || (::stat(QFile::encodeName(end.filePath()).constData(), &st) == 0 &&
+                                 st.st_dev == reached.st_dev && st.st_ino == reached.st_ino))
+    return {};
+  return {QStringLiteral("it is a symbolic link to a name that is not valid UTF-8, and would "
+                         "write another file"),
+          QStringLiteral("geçerli UTF-8 olmayan bir ada varan bir simgesel bağ, başka bir "
+                         "dosyaya yazardı")};
+}
+
 // A file descriptor, closed with its owner.
 struct Descriptor {
   int fd = -1;
@@ -46,6 +91,10 @@ struct Descriptor {
 
 // A regular file opened for reading, fd -1 with the reason otherwise.
 Descriptor OpenForReading(const QString& path, Reason& error) {
+  if (Reason why = NameReason(path); !why.isEmpty()) {
+    error = why;
+    return Descriptor(-1);
+  }
   const QByteArray name = QFile::encodeName(path);
   struct stat st;
   // Looked at before it is opened: opening a device may do something.
@@ -72,11 +121,72 @@ Descriptor OpenForReading(const QString& path, Reason& error) {
 
 }  // namespace
 
+Reason NameReason(const QString& path) {
+  if (path.contains(QChar(0)))
+    return {QStringLiteral("its name holds a NUL"), QStringLiteral("adında bir NUL var")};
+  const QByteArray bytes = QFile::encodeName(path);
+  if (QFile::decodeName(bytes) != path) return NotUtf8();
+  return {};
+}
+
+Reason ListedNameReason(const QString& path) {
+  if (Reason why = NameReason(path); !why.isEmpty()) return why;
+  const QByteArray bytes = QFile::encodeName(path);
+  if (!path.contains(QChar(QChar::ReplacementCharacter))) return {};
+  const QList<QByteArray> parts = bytes.split('/');
+  for (qsizetype k = 0; k < parts.size(); ++k) {
+    const QString part = QFile::decodeName(parts[k]);
+    if (!part.contains(QChar(QChar::ReplacementCharacter))) continue;
+    QByteArray folder = bytes.left(
+        std::accumulate(parts.cbegin(), parts.cbegin() + k, qsizetype(0),
+                        [](qsizetype n, const QByteArray& p) { return n + p.size() + 1; }));
+    if (folder.isEmpty()) folder = ".";
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing) continue;  // nothing to confuse it with that can be seen
+    bool twin = false;
+    while (const dirent* entry = ::readdir(listing))
+      if (parts[k] != entry->d_name && QFile::decodeName(entry->d_name) == part) twin = true;
+    ::closedir(listing);
+    if (twin)
+      return {QStringLiteral("another name in its folder reads the same (one not valid UTF-8)"),
+              QStringLiteral("klasöründe aynı okunan başka bir ad var (geçerli UTF-8 olmayan)")};
+  }
+  return {};
+}
+
+QString FileNameFromBytes(const QByteArray& bytes) {
+  const QString name = QFile::decodeName(bytes);
+  if (QFile::encodeName(name) == bytes) return name;
+  QString kept;
+  for (qsizetype i = 0; i < bytes.size();) {
+    if (const qsizetype n = Utf8Length(bytes, i)) {
+      kept += QString::fromUtf8(bytes.constData() + i, n);
+      i += n;
+    } else {
+      kept += QChar(char16_t(0xDC00 + uchar(bytes[i++])));
+    }
+  }
+  return kept;
+}
+
+QString ShownName(const QString& path) {
+  QString shown;
+  for (const QChar c : path)
+    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+      shown += QStringLiteral("\\x%1").arg(c.unicode() - 0xDC00, 2, 16, QLatin1Char('0'));
+    else if (c.unicode() == 0)  // would end the message's text there
+      shown += QStringLiteral("\\x00");
+    else
+      shown += c;
+  return shown;
+}
+
 Reason TargetReason(const QString& path) {
+  if (Reason why = NameReason(path); !why.isEmpty()) return why;
   const QByteArray name = QFile::encodeName(path);
   struct stat st;
   if (::stat(name.constData(), &st) == 0)
-    return S_ISREG(st.st_mode) ? Reason() : KindReason(st.st_mode);
+    return S_ISREG(st.st_mode) ? LinkReason(path, st) : KindReason(st.st_mode);
   const int error = errno;
   if (error != ENOENT) return SystemReason(error);
   // Written through, it would make a file where the link points.

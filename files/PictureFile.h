@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSaveFile>
 #include <QSize>
 #include <QString>
@@ -9,12 +10,33 @@
 
 namespace kd {
 
+// A file name from the bytes the system gave (an argument, a dropped file's
+// URL), as the functions here take it: decoded as Qt decodes file names when
+// Qt encodes it back to the same bytes. Otherwise each byte that is no part
+// of valid UTF-8 becomes U+DC80 to U+DCFF: a name Qt would give the system as
+// other bytes, another file's name, which the functions here refuse and a
+// message can still show byte by byte.
+QString FileNameFromBytes(const QByteArray& bytes);
+// A name as a message shows it: each byte FileNameFromBytes kept, and a
+// NUL, as \xNN.
+QString ShownName(const QString& path);
+// Why path would not reach the file its text names, empty when it does: Qt
+// gives the system a name's UTF-8.
+Reason NameReason(const QString& path);
+// The same for a name picked from a listing, a file dialog's: Qt reads the
+// names a folder lists with each byte that is no part of valid UTF-8 as
+// U+FFFD, so a name with U+FFFD is refused where its folder holds another
+// name that reads the same.
+Reason ListedNameReason(const QString& path);
+
 // Why path cannot take a picture: empty when it names a regular file (also
 // through symbolic links), or nothing yet in an existing folder's place.
-// Anything else, a device, a FIFO or a folder, is never replaced.
+// Anything else, a device, a FIFO or a folder, is never replaced, nor a name
+// that would reach another file than its text names (FileNameFromBytes).
 Reason TargetReason(const QString& path);
 // Why path cannot be read as a picture file: empty when it names a regular
-// file that opens for reading. Nothing else is opened, so nothing blocks.
+// file that opens for reading. Nothing else is opened, so nothing blocks; a
+// name that would reach another file is refused as TargetReason does.
 Reason ReadableReason(const QString& path);
 
 // Rows of a picture held as colours, w a row, from the top.

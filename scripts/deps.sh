@@ -18,8 +18,8 @@ kd_install_packages() {
 KD_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   libxkbcommon-dev zlib1g-dev libhwy-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   fonts-liberation qt6-qpa-plugins qt6-translations-l10n)
-KD_TEST_PACKAGES=(xvfb xauth xdotool xclip imagemagick openbox locales desktop-file-utils appstream
-  dpkg-dev file lintian clang)
+KD_TEST_PACKAGES=(xvfb xauth xdotool xclip imagemagick openbox dbus locales
+  desktop-file-utils appstream dpkg-dev file lintian clang slurm-wlm munge parallel)
 
 # The package with clang's sanitizer and fuzzer libraries, where the
 # distribution ships them apart from the compiler (Debian 12: libclang-rt-14-dev).

@@ -290,6 +290,23 @@ MUTATIONS = [
     ("zoom-video-drops-the-last", "zoom/ZoomVideo.cpp", "  for (int k = 0; k < frames; ++k) {\n    if (!DrawZoomFrame", "  for (int k = 0; k + 1 < frames; ++k) {\n    if (!DrawZoomFrame", ""),
     ("zoom-range-from-zero", "app/ZoomCommand.cpp", "    request.first = first;", "    request.first = 0;", ""),
     ("zoom-video-replaces-the-link", "zoom/ZoomVideo.cpp", "if (const QFileInfo link(path); link.isSymLink()) s.path = link.symLinkTarget();", "", ""),
+    ("name-not-utf8-taken", "files/PictureFile.cpp", "if (QFile::decodeName(bytes) != path) return NotUtf8();", "if (false) return NotUtf8();", ""),
+    ("name-link-end-unchecked", "files/PictureFile.cpp", "  if (end.filePath() == path ||", "  if (true ||", ""),
+    ("name-listed-twin-taken", "files/PictureFile.cpp", "    if (twin)\n", "    if (twin && false)\n", ""),
+    ("name-arguments-by-qt", "app/RenderCommand.cpp", "    arguments << FileNameFromBytes(argv[i]);", "    arguments << QString::fromLocal8Bit(argv[i]);", ""),
+    ("name-first-argument-by-qt", "app/RenderCommand.cpp", "argc > 1 ? FileNameFromBytes(argv[1])", "argc > 1 ? QString::fromLocal8Bit(argv[1])", ""),
+    ("name-drop-by-qt", "windows/MainInput.cpp", "const QString path = url.host().isEmpty() ?", "const QString path = false ?", ""),
+    ("name-nul-taken", "files/PictureFile.cpp", "  if (path.contains(QChar(0)))", "  if (false && path.contains(QChar(0)))", ""),
+    ("name-last-folder-taken", "windows/PictureDialogs.cpp", "folder.isEmpty() || !NameReason(folder).isEmpty() || ", "folder.isEmpty() || ", ""),
+    ("name-bytes-escape-lost", "files/PictureFile.cpp", "      kept += QChar(char16_t(0xDC00 + uchar(bytes[i++])));", "      kept += QChar(QChar::ReplacementCharacter), ++i;", ""),
+    ("oom-picture-line-lost", "windows/PictureDrawing.cpp", "    throw std::runtime_error(NoMemoryForPicture());", "    throw;", ""),
+    ("oom-handler-in-english", "controls/Application.cpp", "    Application->HandleException(OutOfMemory());", "    Application->HandleException(QStringLiteral(\"std::bad_alloc\"));", ""),
+    ("oom-event-in-english", "controls/Application.cpp", "    HandleException(OutOfMemory());\n  } catch (const std::exception& e) {\n    HandleException(", "    HandleException(QStringLiteral(\"std::bad_alloc\"));\n  } catch (const std::exception& e) {\n    HandleException(", ""),
+    ("oom-main-view-moves", "windows/MainUnit.cpp", "stop, the picture on screen and its view stay.\n      State.Stopped();", "stop, the picture on screen and its view stay.\n", ""),
+    ("oom-full-view-moves", "windows/FullPicture.cpp", "stop, the picture on screen and its view stay.\n      main_.State.Stopped();", "stop, the picture on screen and its view stay.\n", ""),
+    ("dialog-icons-by-contents", "windows/PictureDialogs.cpp", "  dialog.setIconProvider(&icons);", "  (void)icons;", ""),
+    ("dialog-type-by-contents", "windows/PictureDialogs.cpp", "    if (info.isDir()) return QFileIconProvider::type(info);", "    if (info.isDir() || info.isFile()) return QFileIconProvider::type(info);", ""),
+    ("dialog-icon-by-contents", "windows/PictureDialogs.cpp", "    if (info.isDir()) return icon(Folder);\n", "    if (info.isFile()) return QAbstractFileIconProvider::icon(info);\n    if (info.isDir()) return icon(Folder);\n", ""),
 ]
 
 

@@ -338,6 +338,25 @@ class TestControls : public QObject {
                                  "Kiviosa dodidu|Ends with a stop."}));
   }
 
+  // Out of memory the box speaks Turkish, not the library's "std::bad_alloc",
+  // from a handler and from an event outside one.
+  void outOfMemoryIsSaidInTurkish() {
+    QStringList boxes;
+    Application->ErrorBox = [&](const QString& caption, const QString& text) {
+      boxes << caption + "|" + text;
+    };
+    QPushButton b;
+    BindClick(&b, [](TObject*) { throw std::bad_alloc(); });
+    b.click();
+    struct Throwing : QObject {
+      bool event(QEvent*) override { throw std::bad_alloc(); }
+    } receiver;
+    QEvent e(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &e);
+    Application->ErrorBox = nullptr;
+    QCOMPARE(boxes, QStringList(2, "Kiviosa dodidu|Bellek yetmedi: işlem yapılamadı."));
+  }
+
   // The box shows its text as it stands: a pasted text or a file's name
   // that looks like markup is not rendered as such.
   void defaultErrorBoxIsCriticalWithTitle_data() {

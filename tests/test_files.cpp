@@ -3,6 +3,7 @@
 // for Ctrl+S, --from files that lie or cannot be read, a stop while the file
 // is encoded, a file size limit, and one grammar for the view's texts on the
 // command line and in a file.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <QCryptographicHash>
+#include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -230,6 +232,8 @@ class TestFiles : public QObject {
 
  private slots:
   void cleanup() {
+    // Qt cannot name it: a name that is not valid UTF-8.
+    ::unlink((QFile::encodeName(dir.path()) + "/\xff.png").constData());
     for (const QString& name : Entries(dir.path())) {
       const QString path = Path(name);
       if (Kind(path) == S_IFDIR) {
@@ -687,6 +691,94 @@ class TestFiles : public QObject {
     StopMainForm();
     QCOMPARE(boxes, QStringList{"Kiviosa dodidu|\"" + path + "\" açılamadı: " + reason + "."});
     QCOMPARE(after, view);
+  }
+
+  // A name a file dialog lists reads U+FFFD for each byte that is not
+  // UTF-8, and a dropped file's URL carries such bytes: neither reaches the
+  // file whose name Qt reads the same. The box says why; nothing changes.
+  void windowNamesAsBytes_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");  // what the dialog gives, or the URL's path
+    QTest::addColumn<QString>("box");
+    const QString twin = "klasöründe aynı okunan başka bir ad var (geçerli UTF-8 olmayan)";
+    const QString notUtf8 = "adı geçerli UTF-8 değil, başka bir dosyayı adlandırırdı";
+    QTest::newRow("Ctrl+S, a listed name") << "save"
+                                           << "\uFFFD.png"
+                                           << " kaydedilemedi: " + twin;
+    QTest::newRow("Ctrl+S, a name not valid UTF-8") << "save" << QString(QChar(0xDCFE)) + ".png"
+                                                    << " kaydedilemedi: " + notUtf8;
+    QTest::newRow("Ctrl+O, a listed name") << "open"
+                                           << "\uFFFD.png"
+                                           << " açılamadı: " + twin;
+    QTest::newRow("a drop") << "drop"
+                            << "%FF.png"
+                            << " açılamadı: " + notUtf8;
+    QTest::newRow("a drop with a NUL") << "drop"
+                                       << "%EF%BF%BD.png%00.png"
+                                       << " açılamadı: adında bir NUL var";
+  }
+  void windowNamesAsBytes() {
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QString, box);
+    // Two pictures of another view, one under a name Qt reads as the other's.
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const std::atomic<bool> stop{false};
+    QCOMPARE(
+        RunRender({"--size", "8x8", "--centre", "1,1", "-o", Path("seed.png")}, o, e, stop, false),
+        kExitDone);
+    const QByteArray picture = Contents(Path("seed.png"));
+    QVERIFY(QFile::rename(Path("seed.png"), Path("\uFFFD.png")));
+    const QByteArray mine = folder + "/\xff.png";
+    const int fd = ::open(mine.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, picture.constData(), size_t(picture.size())), ssize_t(picture.size()));
+    ::close(fd);
+    TMainForm* f = StartMainForm();
+    QStringList boxes;
+    Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
+    const QString path = Path(name);
+    Application->SaveDialog = [&](const QString&) { return path; };
+    Application->OpenDialog = [&](const QString&) { return path; };
+    const QString view = ViewState();
+    QString shown = path;  // as the box shows it
+    if (name.startsWith(QChar(0xDCFE))) shown = dir.path() + "/\\xfe.png";
+    if (action == "save") QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+    if (action == "open") QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+    if (action == "drop") {
+      QMimeData data;
+      data.setUrls(
+          {QUrl::fromEncoded("file://" + folder.toPercentEncoding("/") + "/" + name.toLatin1())});
+      shown = dir.path() +
+              (name.contains("%00") ? QString("/\uFFFD.png\\x00.png") : QString("/\\xff.png"));
+      QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+      QApplication::sendEvent(f, &enter);
+      QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(f, &drop);
+      QCoreApplication::processEvents();  // the drop opens once it has been answered
+    }
+    Application->SaveDialog = nullptr;
+    Application->OpenDialog = nullptr;
+    const QString after = ViewState();
+    StopMainForm();
+    QCOMPARE(boxes, QStringList{"Kiviosa dodidu|\"" + shown + "\"" + box + "."});
+    QCOMPARE(after, view);
+    QCOMPARE(Contents(Path("\uFFFD.png")), picture);
+    QByteArray held(picture.size() + 1, 0);
+    const int in = ::open(mine.constData(), O_RDONLY);
+    QCOMPARE(::read(in, held.data(), size_t(held.size())), ssize_t(picture.size()));
+    ::close(in);
+    QCOMPARE(held.chopped(1), picture);
+    int entries = 0;  // no temporary file: counted by bytes, which Qt would read as one
+    if (DIR* listing = opendir(folder.constData())) {
+      for (const dirent* entry; (entry = readdir(listing));)
+        entries += entry->d_name[0] != '.';
+      closedir(listing);
+    }
+    QCOMPARE(entries, 2);
   }
 
   // A stop while the file is encoded, seen between rows and before the

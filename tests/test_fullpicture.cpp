@@ -426,6 +426,39 @@ class TestFullPicture : public QObject {
     QCOMPARE(boxes, QStringList());
   }
 
+  // Out of memory: one line, and the picture, its place and its view as they were.
+  void outOfMemoryKeepsThePicture_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("a drag") << "drag";
+    QTest::newRow("a notch of the wheel") << "wheel";
+    QTest::newRow("Ctrl+Right") << "ctrl+right";
+    QTest::newRow("Alt+Left") << "back";
+  }
+  void outOfMemoryKeepsThePicture() {
+    QFETCH(QString, action);
+    Enter();
+    QTest::keyClick(Full(), Qt::Key_Left, Qt::ControlModifier);  // a step to go back from
+    const QImage picture = Full()->Image->Picture();
+    const QString view = ViewState();
+    const std::size_t step = State().History().Index();
+    const QSize size = Full()->Image->size();
+    Full()->Image->resize(100000, 100000);  // no bitmap can be made for this
+    if (action == "drag") Drag(Full(), {400, 300}, {450, 330});
+    if (action == "wheel") Wheel(Full(), 600, 100, 120);
+    if (action == "ctrl+right") QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    if (action == "back") QTest::keyClick(Full(), Qt::Key_Left, Qt::AltModifier);
+    Full()->Image->resize(size);
+    QCOMPARE(boxes, QStringList{"Kiviosa dodidu|Bellek yetmedi: resim çizilemedi."});
+    QCOMPARE(Full()->Image->Picture(), picture);
+    QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
+    QCOMPARE(ViewState(), view);
+    QCOMPARE(State().History().Index(), step);
+    QVERIFY(State().History().CurrentIsShown());
+    // Memory again: the next move draws from the view on screen.
+    QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(Full()->Image->Picture(), Expected());
+  }
+
   // A press and release in one place is no pan.
   void aClickIsNoPan() {
     Enter();

@@ -354,14 +354,49 @@ class TestMainForm : public QObject {
     Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
     f->Image->resize(100000, 100000);  // no bitmap can be made for this
     f->DrawBtn->click();
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].startsWith("Kiviosa dodidu|"), qPrintable(boxes[0]));
+    // In the window's language, as the command says it in its own.
+    QCOMPARE(boxes, QStringList{"Kiviosa dodidu|Bellek yetmedi: resim çizilemedi."});
     for (QWidget* w : SevenControls(f))
       QVERIFY(w->isEnabled());
     QCOMPARE(f->Image->PictureChanges(), 1);
     f->Image->resize(400, 320);
     f->DrawBtn->click();
     QCOMPARE(f->Image->PictureChanges(), 2);
+  }
+
+  // Out of memory: one line, and the window as it was, its picture, view
+  // and history.
+  void outOfMemoryKeepsTheWindow_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Çiz") << "draw";
+    QTest::newRow("a notch of the wheel") << "wheel";
+    QTest::newRow("Ctrl+Right") << "ctrl+right";
+    QTest::newRow("a zoom by a click") << "click";
+    QTest::newRow("2x Küçült") << "zoom out";
+    QTest::newRow("Alt+Left") << "back";
+  }
+  void outOfMemoryKeepsTheWindow() {
+    QFETCH(QString, action);
+    QStringList boxes;
+    Application->ErrorBox = [&](const QString& c, const QString& t) { boxes << c + "|" + t; };
+    f->PageControl->setCurrentWidget(f->TabSheet1);
+    Click(f->Box, 300, 100);  // a step to go back from
+    const QImage picture = f->Image->Picture();
+    const QString view = ViewState();
+    const std::size_t step = State().History().Index();
+    f->Image->resize(100000, 100000);  // no bitmap can be made for this
+    if (action == "draw") f->DrawBtn->click();
+    if (action == "wheel") Wheel(f->Box, 200, 160, 120);
+    if (action == "ctrl+right") QTest::keyClick(f, Qt::Key_Right, Qt::ControlModifier);
+    if (action == "click") Click(f->Box, 100, 100);
+    if (action == "zoom out") f->ZoomOutBtn->click();
+    if (action == "back") QTest::keyClick(f, Qt::Key_Left, Qt::AltModifier);
+    f->Image->resize(400, 320);
+    QCOMPARE(boxes, QStringList{"Kiviosa dodidu|Bellek yetmedi: resim çizilemedi."});
+    QCOMPARE(f->Image->Picture(), picture);
+    QCOMPARE(ViewState(), view);
+    QCOMPARE(State().History().Index(), step);
+    QVERIFY(State().History().CurrentIsShown());
   }
 };
 

@@ -2,12 +2,16 @@
 // Ctrl+S in both windows, a save that fails, and Qt's own texts in the
 // user's language.
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstring>
 
 #include "ExactText.h"
@@ -228,6 +232,92 @@ class TestSaving : public QObject {
     QCOMPARE(RunRender({"--from", Path("zoomed.png"), "-o", Path("again.png")}, o, e, stop, false),
              kExitDone);
     QCOMPARE(QImage(Path("again.png")).convertToFormat(QImage::Format_RGB32), picture);
+  }
+
+  // A last folder in the settings whose name is not what it reaches (a byte
+  // that is not UTF-8, which Qt gives as U+FFFD's bytes) is not used.
+  void lastFolderThatNamesAnother() {
+    QVERIFY(QDir().mkdir(Path("\uFFFD")));
+    const QString stored = dir.path() + "/" + QChar(0xDCFF);
+    QSettings("kiviosa-dodidu", "kiviosa-dodidu").setValue("LastFolder", stored);
+    QCOMPARE(QSettings("kiviosa-dodidu", "kiviosa-dodidu").value("LastFolder").toString(), stored);
+    PressSave(f);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(!asked[0].startsWith(dir.path()), qPrintable(asked[0]));
+    QVERIFY(QDir().rmdir(Path("\uFFFD")));
+  }
+
+  // The file dialogs list a folder, with every row's icon and type, and open
+  // no file in it: Qt's own guess of a type reads a file whose name says
+  // nothing, and on some that never returns (/proc/kmsg, as root). Seen by
+  // inotify; the dialog is Qt's own, whatever the desktop offers.
+  void dialogsOpenNoFile_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S);
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O);
+  }
+  void dialogsOpenNoFile() {
+    QFETCH(int, key);
+    const QString folder = Path("listed");
+    QVERIFY(QDir().mkpath(folder));
+    QImage(4, 4, QImage::Format_RGB32).save(folder + "/x.png");
+    const QByteArray png = Contents(folder + "/x.png");
+    for (const char* name : {"picture", "notes.txt"}) {
+      QFile file(folder + "/" + name);  // a PNG file, whatever its name says
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+    }
+    QSettings("kiviosa-dodidu", "kiviosa-dodidu").setValue("LastFolder", folder);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >=
+            0);
+    Application->SaveDialog = nullptr;
+    bool ownDialog = false, hooked = false, loaded = false;
+    QStringList rows;
+    int turns = 0;
+    std::function<void()> turn = [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+      if (model && !hooked) {
+        hooked = true;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                         [&](const QString& path) { loaded = loaded || path == folder; });
+        // As a user types "*": every file shows, with its icon and type.
+        dialog->setNameFilter("*");
+      }
+      // Each turn of the event loop lets the listing come in; a bound, not a clock.
+      const QModelIndex root = model ? model->index(folder) : QModelIndex();
+      if ((!model || !loaded || model->rowCount(root) < 3) && ++turns < 200000) {
+        QTimer::singleShot(0, turn);
+        return;
+      }
+      if (!dialog) return;
+      ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+      for (int r = 0; r < model->rowCount(root); ++r) {
+        model->data(model->index(r, 0, root), Qt::DecorationRole);
+        rows << model->data(model->index(r, 0, root)).toString();
+        model->data(model->index(r, 2, root));  // the type
+      }
+      dialog->reject();
+    };
+    QTimer::singleShot(0, turn);
+    QTest::keyClick(f, Qt::Key(key), Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    rows.sort();
+    QCOMPARE(rows, QStringList({"notes.txt", "picture", "x.png"}));
+    QVERIFY(ownDialog);
+    QStringList opened;  // the files opened in the folder; the folder itself has no name
+    char events[4096];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        if (e->len > 0) opened << QString::fromUtf8(e->name);
+        at += ssize_t(sizeof(inotify_event) + e->len);
+      }
+    close(watch);
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(boxes, QStringList());
+    QDir(folder).removeRecursively();
   }
 
   // Ctrl+S during a drawing saves nothing and says why in the status bar,

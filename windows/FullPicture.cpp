@@ -166,7 +166,13 @@ bool TFullPicture::DrawOnce() {
         f.Gauge->hide();
       }
     } drawing(*this);
-    ratio = DrawMandelbrotPicture({Image, Gauge, settings.width - 1, &stop_}, settings);
+    try {
+      ratio = DrawMandelbrotPicture({Image, Gauge, settings.width - 1, &stop_}, settings);
+    } catch (...) {
+      // No memory for it, say: as after a stop, the picture on screen and its view stay.
+      main_.State.Stopped();
+      throw;
+    }
   }
   if (ratio == 0) return false;
   Shown = settings;

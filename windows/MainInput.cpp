@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "MainUnit.h"
+#include "PictureFile.h"
 
 namespace kd {
 
@@ -15,7 +16,12 @@ namespace {
 // The one PNG file a drag carries, else empty.
 QString Picture(const QMimeData* data) {
   if (!data || data->urls().size() != 1 || !data->urls()[0].isLocalFile()) return {};
-  const QString path = data->urls()[0].toLocalFile();
+  const QUrl url = data->urls()[0];
+  // The bytes the URL carries: decoded by Qt, a byte that is not UTF-8 would
+  // read as U+FFFD, another file's name.
+  const QString path = url.host().isEmpty() ? FileNameFromBytes(QByteArray::fromPercentEncoding(
+                                                  url.path(QUrl::FullyEncoded).toLatin1()))
+                                            : url.toLocalFile();
   return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? path : QString();
 }
 

@@ -89,7 +89,7 @@ bool DrawMandelbrot(TMainForm& f, const bool& stop) {
 // Throws the error box's text for a picture file that cannot be opened.
 [[noreturn]] void CannotOpen(const QString& path, const QString& why) {
   throw std::runtime_error(QStringLiteral("\"%1\" açılamadı: %2")
-                               .arg(QDir::toNativeSeparators(path), why)
+                               .arg(ShownName(QDir::toNativeSeparators(path)), why)
                                .toStdString());
 }
 
@@ -302,7 +302,13 @@ void TMainForm::DrawBtnClick(TObject*) {
   PageControlChange(nullptr);
   {
     DrawingScope drawing(*this);
-    drawn = DrawMandelbrot(*this, drawing.stop);
+    try {
+      drawn = DrawMandelbrot(*this, drawing.stop);
+    } catch (...) {
+      // No memory for it, say: as after a stop, the picture on screen and its view stay.
+      State.Stopped();
+      throw;
+    }
     stopped = !drawn && drawing.stop;
   }
   // Said once, until a picture is within the precision again.

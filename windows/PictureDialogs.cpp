@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -29,10 +31,42 @@ std::unique_ptr<QSettings> Settings() {
 // from, also in an earlier run, while it is there.
 QString LastFolder() {
   QString folder = Settings()->value(QLatin1String(kLastFolder)).toString();
-  if (folder.isEmpty() || !QDir(folder).exists())
+  // Settings may hold any text: a folder whose name reaches another is not used.
+  if (folder.isEmpty() || !NameReason(folder).isEmpty() || !QDir(folder).exists())
     folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return folder;
+}
+
+// Icons and types by the name alone. Qt's own guess reads the start of a
+// file whose name says nothing, which on some never returns (/proc/kmsg, as
+// root, waits for the kernel's next message) and freezes the window for good.
+class NameOnlyIcons : public QFileIconProvider {
+ public:
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isDir()) return icon(Folder);
+    const QMimeType mime = ByName(info);
+    return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), icon(File)));
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QFileIconProvider::type(info);  // from the folder's kind alone
+    const QMimeType mime = ByName(info);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  }
+
+ private:
+  QMimeType ByName(const QFileInfo& info) const {
+    return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  }
+  QMimeDatabase mimes_;
+};
+
+// Qt's own dialog, whatever the desktop offers, with icons by name: the
+// desktop's may guess by contents as well.
+void ListByName(QFileDialog& dialog, NameOnlyIcons& icons) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&icons);
 }
 
 }  // namespace
@@ -55,8 +89,10 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
   if (Application && Application->SaveDialog) {
     path = Application->SaveDialog(suggested);
   } else {
+    NameOnlyIcons icons;
     QFileDialog dialog(parent, QStringLiteral("Resmi kaydet"), suggested,
                        QStringLiteral("PNG (*.png)"));
+    ListByName(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.selectFile(suggested);
@@ -65,24 +101,38 @@ void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts
       path = dialog.selectedFiles().constFirst();
   }
   if (path.isEmpty()) return;
-  const Reason why = WritePng(image, texts, path);
+  // The dialog lists names as text: the one picked may read like another.
+  Reason why = ListedNameReason(path);
+  if (why.isEmpty()) why = WritePng(image, texts, path);
   if (!why.isEmpty())
     throw std::runtime_error(QStringLiteral("\"%1\" kaydedilemedi: %2")
-                                 .arg(QDir::toNativeSeparators(path), why.turkish)
+                                 .arg(ShownName(QDir::toNativeSeparators(path)), why.turkish)
                                  .toStdString());
   // Only a folder that took the file is worth starting in again.
   RememberFolder(path);
 }
 
 QString AskPictureToOpen(QWidget* parent) {
-  if (Application && Application->OpenDialog) return Application->OpenDialog(LastFolder());
-  QFileDialog dialog(parent, QStringLiteral("Resim aç"), LastFolder(),
-                     QStringLiteral("PNG (*.png)"));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  const TActiveWindowKeeper keyboard(parent);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  QString path;
+  if (Application && Application->OpenDialog) {
+    path = Application->OpenDialog(LastFolder());
+  } else {
+    NameOnlyIcons icons;
+    QFileDialog dialog(parent, QStringLiteral("Resim aç"), LastFolder(),
+                       QStringLiteral("PNG (*.png)"));
+    ListByName(dialog, icons);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const TActiveWindowKeeper keyboard(parent);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      path = dialog.selectedFiles().constFirst();
+  }
+  if (path.isEmpty()) return {};
+  if (const Reason why = ListedNameReason(path); !why.isEmpty())
+    throw std::runtime_error(QStringLiteral("\"%1\" açılamadı: %2")
+                                 .arg(ShownName(QDir::toNativeSeparators(path)), why.turkish)
+                                 .toStdString());
+  return path;
 }
 
 void RememberFolder(const QString& path) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Saving and opening pictures as the user asks: the desktop's file dialogs,
+// Saving and opening pictures as the user asks: Qt's own file dialogs,
 // starting in the folder last used.
 #include <QImage>
 #include <QString>
@@ -14,14 +14,15 @@ namespace kd {
 // Empty when done, else the reason.
 Reason WritePng(const QImage& image, const TextChunks& texts, const QString& path);
 
-// Asks where to save a picture (the desktop's file dialog, starting in the
+// Asks where to save a picture (Qt's file dialog, starting in the
 // folder last saved to) and saves it there. A failure is thrown, for the
 // error box; nothing happens when the user cancels.
 void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts,
                    const QString& suggestedName);
 
-// Asks for a picture to open (the desktop's file dialog, PNG files, starting
+// Asks for a picture to open (Qt's file dialog, PNG files, starting
 // in the folder last saved to or opened from); empty when the user cancels.
+// A name picked that reads like another file's is thrown, for the error box.
 QString AskPictureToOpen(QWidget* parent);
 // The folder of a file opened or saved, where the next dialog starts, also
 // in a later run: kept in the desktop's settings (QSettings).

@@ -1,11 +1,14 @@
 #include "PictureDrawing.h"
 
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 
 #include "Application.h"
 #include "Bitmap.h"
 #include "ColumnJob.h"
 #include "DevicePixels.h"
+#include "WindowTexts.h"
 
 namespace kd {
 
@@ -38,16 +41,10 @@ bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge, int ga
 
 int drawingsUnderWay = 0, nestedDrawings = 0;
 
-}  // namespace
-
-int NestedDrawings() {
-  return nestedDrawings;
-}
-
-qreal DrawPicture(const PictureDrawing& d,
-                  const std::function<PictureColumns(QSize device, qreal ratio)>& columns) {
-  const QSize device = DeviceSize(d.target, d.target->size());
-  const qreal ratio = PixelRatio(d.target);
+// The picture drawn at its device size and ratio.
+qreal DrawPictureAt(const PictureDrawing& d,
+                    const std::function<PictureColumns(QSize device, qreal ratio)>& columns,
+                    QSize device, qreal ratio) {
   TBitmap bitmap;
   bitmap.SetWidth(device.width());
   bitmap.SetHeight(device.height());
@@ -71,6 +68,24 @@ qreal DrawPicture(const PictureDrawing& d,
   if (d.gauge) d.gauge->SetProgress(0);
   if (drawn && !d.pictureFirst) d.target->SetPicture(bitmap, ratio);
   return drawn ? ratio : 0;
+}
+
+}  // namespace
+
+int NestedDrawings() {
+  return nestedDrawings;
+}
+
+qreal DrawPicture(const PictureDrawing& d,
+                  const std::function<PictureColumns(QSize device, qreal ratio)>& columns) {
+  // Out of memory the picture on screen stays, and the box says so in the
+  // window's language.
+  try {
+    return DrawPictureAt(d, columns, DeviceSize(d.target, d.target->size()), PixelRatio(d.target));
+  } catch (const std::bad_alloc&) {
+    if (d.gauge) d.gauge->SetProgress(0);
+    throw std::runtime_error(NoMemoryForPicture());
+  }
 }
 
 qreal DrawMandelbrotPicture(const PictureDrawing& drawing, const PictureSettings& settings) {

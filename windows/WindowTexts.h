@@ -32,4 +32,9 @@ inline std::string StillDrawing() {
   return "Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden kaydedin";
 }
 
+// Why a drawing left the picture as it was: its pixels found no memory.
+inline std::string NoMemoryForPicture() {
+  return "Bellek yetmedi: resim çizilemedi";
+}
+
 }  // namespace kd
