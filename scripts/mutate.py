@@ -183,7 +183,7 @@ MUTATIONS = [
     ("full-save-during-drawing-unchecked", "windows/FullPicture.cpp", "if (drawing_) return Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", "if (false) return Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));", ""),
     ("full-readout-of-the-old-view", "windows/FullPicture.cpp", "  if (pointer_) ShowPoint(*pointer_);\n", "", ""),
     ("hidpi-saved-logical-scale", "windows/MainUnit.cpp", "device.view.pixelScale = shown.view.pixelScale * Extended(ratio);", "device.view.pixelScale = shown.view.pixelScale;", ""),
-    ("hidpi-device-size", "windows/PictureDrawing.cpp", "const QSize device = DeviceSize(d.target, d.target->size());", "const QSize device = d.target->size();", ""),
+    ("hidpi-device-size", "windows/PictureDrawing.cpp", "DrawPictureAt(d, columns, DeviceSize(d.target, d.target->size()),", "DrawPictureAt(d, columns, d.target->size(),", ""),
     # The PNG reader at its bounds.
     ("png-text-bound-inflated", "files/PngFile.cpp", "if (value.size() + produced > limit) {", "if (value.size() + produced >= limit) {", ""),
     ("png-text-bound-plain", "files/PngFile.cpp", "if (data.size() - at > room) return TextsTooLong();", "if (data.size() - at >= room) return TextsTooLong();", ""),
