@@ -121,6 +121,12 @@ int AutoDensity(const std::uint32_t* counts, std::size_t n, int limit) {
                                       kMaxAutoDensity));
 }
 
+int ZoomDensity(int first, int last, int frame, int frames) {
+  if (frames <= 1) return first;
+  return int(RoundDiv(std::int64_t(first) * (frames - 1 - frame) + std::int64_t(last) * frame,
+                      frames - 1));
+}
+
 int SchemeDensity(const ColourScheme& scheme, const std::uint32_t* counts, std::size_t n,
                   int limit) {
   return scheme.density == kAutoDensity ? AutoDensity(counts, n, limit) : scheme.density;

@@ -75,6 +75,20 @@ constexpr int kMinAutoDensity = 16;
 constexpr int kMaxAutoDensity = 1 << 24;
 int AutoDensity(const std::uint32_t* counts, std::size_t n, int limit);
 
+// A zoom video's density at frame `frame` of `frames` (0 the first), whose
+// scales grow by one factor a frame: the automatic densities of its first
+// and its last frame joined linearly in the frame number, and so in the
+// logarithm of the scale, as the counts themselves grow:
+//
+//   P = RoundDiv(first (frames - 1 - frame) + last frame, frames - 1)
+//
+// (first, for a single frame). Each frame's own automatic density follows
+// the counts that come in and go out at its edges, and a large piece of the
+// set coming in moves it at once; fixed from the last frame, the shallow
+// frames would show one band. Joined, it never flickers and each end looks
+// as a still picture of it does.
+int ZoomDensity(int first, int last, int frame, int frames);
+
 // The density a scheme draws a picture of these counts with: its own, or
 // the automatic one.
 int SchemeDensity(const ColourScheme& scheme, const std::uint32_t* counts, std::size_t n,
