@@ -297,7 +297,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     if (parser.isSet(*o) && !settings.scheme)
       return bad(QStringLiteral("--%1 needs a colour scheme: give --colours")
                      .arg(o->names().constFirst()));
-  // The order gives the described ramp's channels; a scheme has its own colours.
+  // The order gives the three-band ramp's channels; a scheme has its own colours.
   if (parser.isSet(order) && settings.scheme)
     return bad(QStringLiteral("--order does not apply to a colour scheme"));
   if (parser.isSet(density)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Colour schemes beside the described ramp: a palette of colour stops that
+// Colour schemes beside the three-band ramp: a palette of colour stops that
 // repeats every `density` iterations, from the exact counts, in integers
 // only, so a picture is the same bit for bit on every machine.
 #include <cstddef>

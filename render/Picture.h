@@ -22,7 +22,7 @@ struct PictureSettings {
   Extended cRe = 0, cIm = 0;  // Julia
   ChannelOrder order = ChannelOrder::RedGreenBlue;
   int width = 400, height = 320;
-  std::optional<ColourScheme> scheme;  // Mandelbrot; without one, the described ramp
+  std::optional<ColourScheme> scheme;  // Mandelbrot; without one, the three-band ramp
 };
 
 // How a job computes the columns of a picture: `columns` columns of `length`
@@ -64,7 +64,7 @@ bool RenderCounts(const PictureSettings& settings, int workers, const std::atomi
 
 // The colours of a Mandelbrot picture's counts, on `workers` threads: with
 // the settings' scheme (at its density, or the counts' automatic one), else
-// the described ramp in the settings' order, so that ColourPicture of
+// the three-band ramp in the settings' order, so that ColourPicture of
 // RenderCounts is RenderPicture, byte for byte. Returns the density used (0
 // for the ramp).
 int ColourPicture(const PictureSettings& settings, const std::vector<std::uint32_t>& counts,
