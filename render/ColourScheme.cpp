@@ -104,20 +104,62 @@ ColourScheme PaletteScheme(const Palette& palette, int density, std::int32_t off
   return {palette.ascii, palette.stops, palette.inside, density, offset};
 }
 
-int AutoDensity(const std::uint32_t* counts, std::size_t n, int limit) {
-  std::vector<std::uint32_t> escaped;
-  escaped.reserve(n);
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::int64_t(counts[i]) < limit) escaped.push_back(counts[i]);
-  if (escaped.empty()) return kMinAutoDensity;
-  const std::size_t e = escaped.size();
-  auto percentile = [&](std::size_t p) {
-    const auto at = escaped.begin() + std::ptrdiff_t(std::min(e - 1, e * p / 100));
-    std::nth_element(escaped.begin(), at, escaped.end());
-    return std::int64_t(*at);
-  };
-  const std::int64_t low = percentile(10), high = percentile(90);
-  return int(std::clamp<std::int64_t>(RoundDiv(high - low, kAutoCycles), kMinAutoDensity,
+namespace {
+
+// How many of the counts below the limit have each value of their high 16
+// bits (match < 0), or of their low 16 bits among those whose high ones are
+// `match`. Each part of the counts is tallied on its own and the parts added.
+std::vector<std::size_t> Tally(const std::uint32_t* counts, std::size_t n, std::uint32_t limit,
+                               std::int64_t match, int workers) {
+  const std::size_t parts = std::size_t(std::clamp(workers, 1, 64));
+  const std::size_t part = (n + parts - 1) / parts;
+  std::vector<std::vector<std::size_t>> tallies(parts);
+  ForEachChunk(n, std::max<std::size_t>(part, 1), workers, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::size_t>& t = tallies[begin / std::max<std::size_t>(part, 1)];
+    t.assign(1 << 16, 0);
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t c = counts[i];
+      if (c >= limit) continue;
+      if (match < 0)
+        ++t[c >> 16];
+      else if (c >> 16 == std::uint32_t(match))
+        ++t[c & 0xFFFF];
+    }
+  });
+  std::vector<std::size_t> sum(1 << 16);
+  for (const auto& t : tallies)
+    for (std::size_t b = 0; b < t.size(); ++b)
+      sum[b] += t[b];
+  return sum;
+}
+
+// The place in a tally where rank k falls, and the rank left within it.
+std::pair<std::uint32_t, std::size_t> Place(const std::vector<std::size_t>& tally, std::size_t k) {
+  std::size_t below = 0, b = 0;
+  while (below + tally[b] <= k)
+    below += tally[b++];
+  return {std::uint32_t(b), k - below};
+}
+
+}  // namespace
+
+int AutoDensity(const std::uint32_t* counts, std::size_t n, int limit, int workers) {
+  if (limit <= 0) return kMinAutoDensity;
+  const std::uint32_t l = std::uint32_t(limit);
+  // The escaped counts by their high 16 bits, then by their low ones within
+  // the run that holds the rank: two passes, and no copy.
+  const std::vector<std::size_t> high = Tally(counts, n, l, -1, workers);
+  std::size_t e = 0;
+  for (const std::size_t t : high)
+    e += t;
+  if (e == 0) return kMinAutoDensity;
+  std::int64_t at[2];
+  const std::size_t ranks[2] = {std::min(e - 1, e * 10 / 100), std::min(e - 1, e * 90 / 100)};
+  for (int j = 0; j < 2; ++j) {
+    const auto [run, rank] = Place(high, ranks[j]);
+    at[j] = std::int64_t(run) << 16 | Place(Tally(counts, n, l, run, workers), rank).first;
+  }
+  return int(std::clamp<std::int64_t>(RoundDiv(at[1] - at[0], kAutoCycles), kMinAutoDensity,
                                       kMaxAutoDensity));
 }
 
@@ -127,9 +169,9 @@ int ZoomDensity(int first, int last, int frame, int frames) {
                       frames - 1));
 }
 
-int SchemeDensity(const ColourScheme& scheme, const std::uint32_t* counts, std::size_t n,
-                  int limit) {
-  return scheme.density == kAutoDensity ? AutoDensity(counts, n, limit) : scheme.density;
+int SchemeDensity(const ColourScheme& scheme, const std::uint32_t* counts, std::size_t n, int limit,
+                  int workers) {
+  return scheme.density == kAutoDensity ? AutoDensity(counts, n, limit, workers) : scheme.density;
 }
 
 void ColourCounts(const ColourScheme& scheme, int density, int limit, const std::uint32_t* counts,

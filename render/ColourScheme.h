@@ -73,7 +73,8 @@ ColourScheme PaletteScheme(const Palette& palette, int density = kAutoDensity,
 constexpr int kAutoCycles = 2;
 constexpr int kMinAutoDensity = 16;
 constexpr int kMaxAutoDensity = 1 << 24;
-int AutoDensity(const std::uint32_t* counts, std::size_t n, int limit);
+// On `workers` threads of the drawings' pool (0: on this one).
+int AutoDensity(const std::uint32_t* counts, std::size_t n, int limit, int workers = 0);
 
 // A zoom video's density at frame `frame` of `frames` (0 the first), whose
 // scales grow by one factor a frame: the automatic densities of its first
@@ -91,8 +92,8 @@ int ZoomDensity(int first, int last, int frame, int frames);
 
 // The density a scheme draws a picture of these counts with: its own, or
 // the automatic one.
-int SchemeDensity(const ColourScheme& scheme, const std::uint32_t* counts, std::size_t n,
-                  int limit);
+int SchemeDensity(const ColourScheme& scheme, const std::uint32_t* counts, std::size_t n, int limit,
+                  int workers = 0);
 
 // The colours of n counts, out[i] from counts[i], on `workers` threads of the
 // drawings' pool (0: on this one).

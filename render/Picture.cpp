@@ -99,7 +99,8 @@ int ColourPicture(const PictureSettings& settings, const std::vector<std::uint32
                   int workers, std::vector<Colour>& pixels) {
   pixels.resize(counts.size());
   if (const auto& scheme = settings.scheme) {
-    const int density = SchemeDensity(*scheme, counts.data(), counts.size(), settings.limit);
+    const int density =
+        SchemeDensity(*scheme, counts.data(), counts.size(), settings.limit, workers);
     ColourCounts(*scheme, density, settings.limit, counts.data(), counts.size(), pixels.data(),
                  workers);
     return density;

@@ -193,6 +193,10 @@ class TestColours : public QObject {
     QTest::newRow("one count: the least") << QVector<uint>(20, 5u) << 1000 << 16;
     QTest::newRow("all inside: the least") << QVector<uint>(20, 1000u) << 1000 << 16;
     QTest::newRow("none") << QVector<uint>() << 1000 << 16;
+    QVector<uint> across;  // 65530 .. 65629, over a run of 2^16
+    for (uint i = 0; i < 100; ++i)
+      across << 65629 - i;
+    QTest::newRow("across 2^16") << across << 100000 << 40;
     QTest::newRow("the largest") << QVector<uint>{0, 2147483646u} << 2147483647 << (1 << 24);
   }
   void autoDensity() {
@@ -201,6 +205,7 @@ class TestColours : public QObject {
     QFETCH(int, density);
     const std::vector<std::uint32_t> c(counts.begin(), counts.end());
     QCOMPARE(AutoDensity(c.data(), c.size(), limit), density);
+    QCOMPARE(AutoDensity(c.data(), c.size(), limit, 7), density);
   }
 
   // Neighbouring frames of a zoom into the spiral, by 1.25 a frame: each
