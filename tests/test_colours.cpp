@@ -193,9 +193,9 @@ class TestColours : public QObject {
     QTest::newRow("one count: the least") << QVector<uint>(20, 5u) << 1000 << 16;
     QTest::newRow("all inside: the least") << QVector<uint>(20, 1000u) << 1000 << 16;
     QTest::newRow("none") << QVector<uint>() << 1000 << 16;
-    QVector<uint> across;  // 65530 .. 65629, over a run of 2^16
+    QVector<uint> across;  // 65500 .. 65599: the percentiles in two runs of 2^16
     for (uint i = 0; i < 100; ++i)
-      across << 65629 - i;
+      across << 65599 - i;
     QTest::newRow("across 2^16") << across << 100000 << 40;
     QTest::newRow("the largest") << QVector<uint>{0, 2147483646u} << 2147483647 << (1 << 24);
   }
