@@ -18,6 +18,7 @@
 #include "PictureFile.h"
 #include "Real48.h"
 #include "SavedPicture.h"
+#include "SchemeText.h"
 #include "ZoomCommand.h"
 
 namespace kd {
@@ -37,13 +38,23 @@ const char kUsage[] =
     "                         (default 250; below 8 counts as 8)\n"
     "  --order 1|2|3          colours: 1 Kırmızı-Yeşil-Mavi, 2 Yeşil-Mavi-Kırmızı,\n"
     "                         3 Mavi-Kırmızı-Yeşil (default 1)\n"
+    "  --colours NAME|LIST    a colour scheme instead: a palette that repeats every\n"
+    "                         --density iterations, the inside black; NAME one of\n"
+    "                         gece, alev, deniz, gökkuşağı (gokkusagi), şafak\n"
+    "                         (safak), in any case; LIST 2 to 256 colours\n"
+    "                         #rrggbb,#rrggbb,...\n"
+    "  --density P|auto       iterations per cycle of the scheme, 1 to 2147483647;\n"
+    "                         auto (the default) from the picture's counts\n"
+    "  --offset K             iterations the scheme's cycle is shifted by,\n"
+    "                         -2147483647 to 2147483647 (default 0)\n"
     "  --size WxH             size in pixels, 1 to 16384 a side (default 400x320)\n"
     "  --julia RE,IM          the detail Julia picture of c = RE+IMi instead\n"
-    "  --from FILE.png        the view of a picture saved by this program;\n"
-    "                         --size, --limit and --order may change it (a\n"
-    "                         Mandelbrot picture keeps its scale per pixel, so a\n"
-    "                         smaller size is a crop; a Julia picture shows its\n"
-    "                         square at any size)\n"
+    "  --from FILE.png        the view of a picture saved by this program, its\n"
+    "                         colour scheme too; --size, --limit, --order and\n"
+    "                         the scheme's options may change it (a Mandelbrot\n"
+    "                         picture keeps its scale per pixel, so a smaller\n"
+    "                         size is a crop; a Julia picture shows its square\n"
+    "                         at any size)\n"
     "  --fit                  with --from: keep the saved picture's framing at\n"
     "                         --size instead, its whole area inside: the scale\n"
     "                         times W/W0, or H/H0 where that is smaller\n"
@@ -186,13 +197,17 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   const QCommandLineOption scale(QStringLiteral("scale"), {}, QStringLiteral("PIXELS"));
   const QCommandLineOption limit(QStringLiteral("limit"), {}, QStringLiteral("N"));
   const QCommandLineOption order(QStringLiteral("order"), {}, QStringLiteral("1|2|3"));
+  const QCommandLineOption colours(QStringLiteral("colours"), {}, QStringLiteral("NAME|LIST"));
+  const QCommandLineOption density(QStringLiteral("density"), {}, QStringLiteral("P|auto"));
+  const QCommandLineOption offset(QStringLiteral("offset"), {}, QStringLiteral("K"));
   const QCommandLineOption size(QStringLiteral("size"), {}, QStringLiteral("WxH"));
   const QCommandLineOption julia(QStringLiteral("julia"), {}, QStringLiteral("RE,IM"));
   const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("FILE"));
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                   QStringLiteral("FILE"));
   const QCommandLineOption fit(QStringLiteral("fit"));
-  for (const auto* o : {&centre, &scale, &limit, &order, &size, &julia, &from, &fit, &output})
+  for (const auto* o : {&centre, &scale, &limit, &order, &colours, &density, &offset, &size, &julia,
+                        &from, &fit, &output})
     parser.addOption(*o);
   if (!parser.parse(QStringList{QStringLiteral("render")} + arguments)) {
     error = parser.errorText();
@@ -202,8 +217,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     error = why;
     return kExitBadArguments;
   };
-  if (const QString why = RepeatedOrStray(
-          parser, {&centre, &scale, &limit, &order, &size, &julia, &from, &fit, &output});
+  if (const QString why =
+          RepeatedOrStray(parser, {&centre, &scale, &limit, &order, &colours, &density, &offset,
+                                   &size, &julia, &from, &fit, &output});
       !why.isEmpty())
     return bad(why);
   if (!parser.isSet(output)) return bad(QStringLiteral("no output file: give -o FILE.png"));
@@ -243,7 +259,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     request.saved = saved;
   }
   // A Julia picture, asked for here or read from --from, has its own view and limit.
-  for (const auto* o : {&centre, &scale, &limit})
+  for (const auto* o : {&centre, &scale, &limit, &colours, &density, &offset})
     if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))
       return bad(
           QStringLiteral("--%1 does not apply to a Julia picture").arg(o->names().constFirst()));
@@ -255,8 +271,47 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     why = ReadScale(QStringLiteral("--scale"), parser.value(scale), settings.view.pixelScale);
   if (why.isEmpty() && parser.isSet(limit)) why = ReadLimit(parser.value(limit), settings.limit);
   if (why.isEmpty() && parser.isSet(order)) why = ReadOrder(parser.value(order), settings.order);
-  if (why.isEmpty() && parser.isSet(size))
-    why = ReadSize(parser.value(size), settings.width, settings.height);
+  if (!why.isEmpty()) return bad(why);
+  if (parser.isSet(colours)) {
+    const QString text = parser.value(colours);
+    SchemeFault fault;
+    auto scheme = ParseSchemeColours(Std(text), &fault);
+    if (!scheme)
+      return bad(QStringLiteral("--colours: %1 %2")
+                     .arg(Quoted(text), QString::fromStdString(SchemeFaultText(fault, false))));
+    // A file's density and offset stay unless given.
+    if (settings.scheme) {
+      scheme->density = settings.scheme->density;
+      scheme->offset = settings.scheme->offset;
+    }
+    settings.scheme = std::move(*scheme);
+  }
+  for (const auto* o : {&density, &offset})
+    if (parser.isSet(*o) && !settings.scheme)
+      return bad(QStringLiteral("--%1 needs a colour scheme: give --colours")
+                     .arg(o->names().constFirst()));
+  // The order gives the three-band ramp's channels; a scheme has its own colours.
+  if (parser.isSet(order) && settings.scheme)
+    return bad(QStringLiteral("--order does not apply to a colour scheme"));
+  if (parser.isSet(density)) {
+    const QString text = parser.value(density);
+    const auto p = ParseDensity(Std(text));
+    if (!p)
+      return bad(QStringLiteral("--density: %1 %2")
+                     .arg(Quoted(text),
+                          QString::fromStdString(SchemeFaultText(SchemeFault::BadDensity, false))));
+    settings.scheme->density = *p;
+  }
+  if (parser.isSet(offset)) {
+    const QString text = parser.value(offset);
+    const auto k = ParseOffset(Std(text));
+    if (!k)
+      return bad(QStringLiteral("--offset: %1 %2")
+                     .arg(Quoted(text),
+                          QString::fromStdString(SchemeFaultText(SchemeFault::BadOffset, false))));
+    settings.scheme->offset = *k;
+  }
+  if (parser.isSet(size)) why = ReadSize(parser.value(size), settings.width, settings.height);
   if (!why.isEmpty()) return bad(why);
   if (parser.isSet(julia)) {
     const auto c = ParseComplex(Std(parser.value(julia)));
@@ -315,7 +370,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
     err << me << error << "\n" << Qt::flush;
     return status;
   }
-  const PictureSettings& settings = request.settings;
+  PictureSettings& settings = request.settings;
   // Opened first, so that a folder that cannot be written is known at once.
   QSaveFile file(request.output);
   if (const Reason why = OpenPictureFile(file); !why.isEmpty()) {
@@ -327,10 +382,19 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
     std::vector<Colour> pixels;
     std::optional<ProgressBar> bar;
     if (progress) bar.emplace(err, settings.width);
-    const bool done =
-        RenderPicture(settings, std::max(1, DrawingWorkers()), stop, pixels, [&](int columns) {
-          if (bar) bar->Update(columns);
-        });
+    const int workers = std::max(1, DrawingWorkers());
+    const auto columnDone = [&](int columns) {
+      if (bar) bar->Update(columns);
+    };
+    bool done;
+    if (settings.scheme) {
+      // The file says the density the picture was coloured with, an automatic one as well.
+      std::vector<std::uint32_t> counts;
+      done = RenderCounts(settings, workers, stop, counts, columnDone);
+      if (done) settings.scheme->density = ColourPicture(settings, counts, workers, pixels);
+    } else {
+      done = RenderPicture(settings, workers, stop, pixels, columnDone);
+    }
     if (bar) bar->End();
     // Stopped while drawing, or while encoding, which looks at the same flag.
     const Reason why = done && !stop.load() ? WritePng(settings.width, settings.height,

@@ -9,6 +9,7 @@
 #include "IterationLimit.h"
 #include "PictureFile.h"
 #include "Real48.h"
+#include "SchemeText.h"
 
 namespace kd {
 
@@ -33,6 +34,9 @@ constexpr char kCDecimal[] = "JuliaCDecimal";
 constexpr char kTotal[] = "TotalZoom";
 constexpr char kViewScale[] = "ViewPixelsPerUnit";
 constexpr char kRatio[] = "DevicePixelRatio";
+constexpr char kScheme[] = "ColourScheme";
+constexpr char kDensity[] = "Density";
+constexpr char kOffset[] = "Offset";
 
 // A key the program reads found more than once: which is meant is not known,
 // so the texts are refused, as an option given twice is.
@@ -75,6 +79,11 @@ TextChunks DescribePicture(const PictureSettings& settings) {
     t.emplace_back(kLimit, std::to_string(settings.limit));
   }
   t.emplace_back(kOrder, order);
+  if (!settings.julia && settings.scheme) {
+    t.emplace_back(kScheme, SchemeColoursText(*settings.scheme));
+    t.emplace_back(kDensity, DensityText(settings.scheme->density));
+    t.emplace_back(kOffset, OffsetText(settings.scheme->offset));
+  }
   t.emplace_back("Software", ProgramName());
   return t;
 }
@@ -153,7 +162,8 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
     return std::nullopt;
   };
   PictureSettings settings = base;
-  for (const char* key : {kPicture, kCentre, kScale, kLimit, kOrder, kC})
+  for (const char* key :
+       {kPicture, kCentre, kScale, kLimit, kOrder, kC, kScheme, kDensity, kOffset})
     if (const auto twice = FoundTwice(texts, key)) {
       Tell(error, *twice);
       return std::nullopt;
@@ -167,7 +177,43 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
     return fail("its colour order is missing or not 1, 2 or 3",
                 "renk sırası eksik ya da 1, 2 veya 3 değil");
   settings.order = *colours;
+  // A colour scheme: its palette, and the density and offset it was drawn with.
+  const std::string* schemeText = Find(texts, kScheme);
+  const std::string* densityText = Find(texts, kDensity);
+  const std::string* offsetText = Find(texts, kOffset);
+  settings.scheme.reset();
+  if (schemeText) {
+    SchemeFault fault = SchemeFault::None;
+    auto scheme = ParseSchemeColours(*schemeText, &fault);
+    const auto density = densityText ? ParseDensity(*densityText) : kAutoDensity;
+    const auto offset = offsetText ? ParseOffset(*offsetText) : 0;
+    if (scheme && !density) fault = SchemeFault::BadDensity;
+    if (scheme && !offset) fault = SchemeFault::BadOffset;
+    if (fault != SchemeFault::None) {
+      const char* what = fault == SchemeFault::BadDensity  ? "density"
+                         : fault == SchemeFault::BadOffset ? "offset"
+                                                           : "colour scheme";
+      const char* neyi = fault == SchemeFault::BadDensity  ? "yoğunluğu"
+                         : fault == SchemeFault::BadOffset ? "kayması"
+                                                           : "renk şeması";
+      Tell(error,
+           {QStringLiteral("its %1 %2")
+                .arg(QLatin1String(what), QString::fromStdString(SchemeFaultText(fault, false))),
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(neyi),
+                                        QString::fromStdString(SchemeFaultText(fault, true)))});
+      return std::nullopt;
+    }
+    scheme->density = *density;
+    scheme->offset = *offset;
+    settings.scheme = std::move(*scheme);
+  } else if (densityText || offsetText) {
+    return fail("its density or offset has no colour scheme",
+                "yoğunluğu ya da kayması bir renk şeması olmadan verilmiş");
+  }
   if (*kind == "Julia") {
+    if (settings.scheme)
+      return fail("its Julia picture carries a colour scheme",
+                  "Julia resmi bir renk şeması taşıyor");
     const std::string* c = Find(texts, kC);
     const auto value = c ? ParseComplex(*c) : std::nullopt;
     if (!value)

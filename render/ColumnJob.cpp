@@ -170,4 +170,29 @@ const Colour* ColumnJob::Get(int column) {
   return ready_[std::size_t(column)].load(std::memory_order_acquire) ? out : nullptr;
 }
 
+void ForEachChunk(std::size_t n, std::size_t chunk, int workers,
+                  const std::function<void(std::size_t begin, std::size_t end)>& f) {
+  const std::size_t chunks = (n + chunk - 1) / chunk;
+  if (workers <= 0 || chunks <= 1) {
+    if (n > 0) f(0, n);
+    return;
+  }
+  std::mutex mutex;
+  std::condition_variable done;
+  std::size_t finished = 0;
+  ColumnJob job(
+      int(chunks), 1, 1,
+      [&](int c, int, Colour*, const std::atomic<bool>&) {
+        const std::size_t begin = std::size_t(c) * chunk;
+        f(begin, std::min(n, begin + chunk));
+      },
+      workers,
+      [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (++finished == chunks) done.notify_one();
+      });
+  std::unique_lock<std::mutex> lock(mutex);
+  done.wait(lock, [&] { return finished == chunks; });
+}
+
 }  // namespace kd

@@ -22,6 +22,11 @@ std::size_t PoolThreads();
 // pieces in order, column after column, so a slow column is shared by all of
 // them. The threads are kept between jobs. Destroying the job stops its
 // workers and waits until none is still in it.
+// f(begin, end) over 0 .. n - 1 in runs of `chunk`, on `workers` threads of
+// the pool (0: on this one); returns once all are done.
+void ForEachChunk(std::size_t n, std::size_t chunk, int workers,
+                  const std::function<void(std::size_t begin, std::size_t end)>& f);
+
 class ColumnJob {
  public:
   // Fills its part of out[0 .. length - 1] for one piece of a column; should

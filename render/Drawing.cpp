@@ -41,18 +41,30 @@ ColumnSplit SplitColumn(const View& view, int halfH, bool mirror) {
 // counts of a piece come first and their colours after: a call inside the
 // iteration loop would push the x87 registers out to memory at every pixel.
 
-void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
-                     int limit, Extended threshold, ChannelOrder order, Colour* out,
-                     const std::atomic<bool>* stop, Kernel kernel) {
-  const int first = -halfH + int(std::int64_t(split.rows) * piece / split.pieces);
-  const int end = -halfH + int(std::int64_t(split.rows) * (piece + 1) / split.pieces);
+namespace {
+// The counts of a piece's rows first .. end - 1; false once stop is set.
+bool PieceCounts(const View& view, int x, int halfH, const ColumnSplit& split, int piece, int limit,
+                 Extended threshold, const std::atomic<bool>* stop, Kernel kernel, int& first,
+                 int& end, int* counts) {
+  first = -halfH + int(std::int64_t(split.rows) * piece / split.pieces);
+  end = -halfH + int(std::int64_t(split.rows) * (piece + 1) / split.pieces);
   // A piece is at most ceil(rows / pieces) rows.
   Extended cIm[kPieceRows] = {};
-  int counts[kPieceRows] = {};
   for (int y = first; y < end; ++y)
     cIm[y - first] = ViewIm(view, y);
   ColumnCounts(ViewRe(view, x), cIm, end - first, limit, threshold, stop, counts, kernel);
-  if (stop && stop->load(std::memory_order_relaxed)) return;
+  return !(stop && stop->load(std::memory_order_relaxed));
+}
+}  // namespace
+
+void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
+                     int limit, Extended threshold, ChannelOrder order, Colour* out,
+                     const std::atomic<bool>* stop, Kernel kernel) {
+  int first, end;
+  int counts[kPieceRows] = {};
+  if (!PieceCounts(view, x, halfH, split, piece, limit, threshold, stop, kernel, first, end,
+                   counts))
+    return;
   const Colour* table = CountColours(limit, order);
   for (int y = first; y < end; ++y) {
     const int n = counts[y - first];
@@ -61,6 +73,21 @@ void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& spli
                          : MakeColour(MandelbrotRamp(n, limit), order);
     out[y + halfH] = c;
     if (split.mirrored && y < 0 && y > -halfH) out[halfH - y] = c;
+  }
+}
+
+void MandelbrotPieceCounts(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
+                           int limit, Extended threshold, std::uint32_t* out,
+                           const std::atomic<bool>* stop, Kernel kernel) {
+  int first, end;
+  int counts[kPieceRows] = {};
+  if (!PieceCounts(view, x, halfH, split, piece, limit, threshold, stop, kernel, first, end,
+                   counts))
+    return;
+  for (int y = first; y < end; ++y) {
+    const std::uint32_t n = std::uint32_t(counts[y - first]);
+    out[y + halfH] = n;
+    if (split.mirrored && y < 0 && y > -halfH) out[halfH - y] = n;
   }
 }
 

@@ -28,6 +28,13 @@ void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& spli
                      int limit, Extended threshold, ChannelOrder order, Colour* out,
                      const std::atomic<bool>* stop = nullptr, Kernel kernel = Kernel::Certified);
 
+// The escape counts of the same piece, where MandelbrotPiece writes their
+// colours: the counts a colour scheme colours.
+void MandelbrotPieceCounts(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
+                           int limit, Extended threshold, std::uint32_t* out,
+                           const std::atomic<bool>* stop = nullptr,
+                           Kernel kernel = Kernel::Certified);
+
 // The whole column, all its pieces in order.
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr,

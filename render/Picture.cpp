@@ -20,6 +20,18 @@ PictureColumns MandelbrotColumns(const View& view, int w, int h, int limit, Chan
           }};
 }
 
+PictureColumns MandelbrotCountColumns(const View& view, int w, int h, int limit) {
+  const int halfW = w / 2;
+  const int halfH = (h + 1) / 2;
+  const Extended threshold = EscapeThreshold();
+  const ColumnSplit split = SplitColumn(view, halfH);
+  return {w, 2 * halfH, split.pieces, h % 2,
+          [=](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
+            MandelbrotPieceCounts(view, col - halfW, halfH, split, piece, limit, threshold, out,
+                                  &stop);
+          }};
+}
+
 PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVariant variant,
                             ChannelOrder order) {
   const Extended threshold = EscapeThreshold();
@@ -28,12 +40,12 @@ PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVaria
           }};
 }
 
-bool RenderPicture(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
-                   std::vector<Colour>& pixels, const std::function<void(int)>& columnDone) {
-  const int w = settings.width, h = settings.height;
-  const PictureColumns picture =
-      settings.julia ? JuliaColumns(settings.cRe, settings.cIm, w, h, kDetail, settings.order)
-                     : MandelbrotColumns(settings.view, w, h, settings.limit, settings.order);
+namespace {
+
+// The columns' entries, row after row, as they come in.
+bool GatherColumns(const PictureColumns& picture, int w, int h, int workers,
+                   const std::atomic<bool>& stop, std::vector<std::uint32_t>& pixels,
+                   const std::function<void(int)>& columnDone) {
   pixels.assign(std::size_t(w) * std::size_t(h), 0);
   std::mutex mutex;
   std::condition_variable columnReady;
@@ -57,6 +69,59 @@ bool RenderPicture(const PictureSettings& settings, int workers, const std::atom
     if (columnDone) columnDone(x + 1);
   }
   return true;
+}
+
+}  // namespace
+
+bool RenderPicture(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
+                   std::vector<Colour>& pixels, const std::function<void(int)>& columnDone) {
+  const int w = settings.width, h = settings.height;
+  if (!settings.julia && settings.scheme) {
+    std::vector<std::uint32_t> counts;
+    if (!RenderCounts(settings, workers, stop, counts, columnDone)) return false;
+    ColourPicture(settings, counts, workers, pixels);
+    return true;
+  }
+  const PictureColumns picture =
+      settings.julia ? JuliaColumns(settings.cRe, settings.cIm, w, h, kDetail, settings.order)
+                     : MandelbrotColumns(settings.view, w, h, settings.limit, settings.order);
+  return GatherColumns(picture, w, h, workers, stop, pixels, columnDone);
+}
+
+bool RenderCounts(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
+                  std::vector<std::uint32_t>& counts, const std::function<void(int)>& columnDone) {
+  const int w = settings.width, h = settings.height;
+  return GatherColumns(MandelbrotCountColumns(settings.view, w, h, settings.limit), w, h, workers,
+                       stop, counts, columnDone);
+}
+
+int ColourPicture(const PictureSettings& settings, const std::vector<std::uint32_t>& counts,
+                  int workers, std::vector<Colour>& pixels) {
+  pixels.resize(counts.size());
+  if (const auto& scheme = settings.scheme) {
+    const int density =
+        SchemeDensity(*scheme, counts.data(), counts.size(), settings.limit, workers);
+    ColourCounts(*scheme, density, settings.limit, counts.data(), counts.size(), pixels.data(),
+                 workers);
+    return density;
+  }
+  // The ramp's own colours for the counts the drawing gives, 0 to the limit.
+  std::vector<Colour> table;
+  if (counts.size() > std::size_t(settings.limit) && settings.limit >= 0) {
+    table.resize(std::size_t(settings.limit) + 1);
+    for (int n = 0; n <= settings.limit; ++n)
+      table[std::size_t(n)] = MakeColour(MandelbrotRamp(n, settings.limit), settings.order);
+  }
+  ForEachChunk(
+      counts.size(), std::size_t(1) << 15, workers, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+          const std::uint32_t n = counts[i];
+          pixels[i] = n < table.size()
+                          ? table[n]
+                          : MakeColour(MandelbrotRamp(int(n), settings.limit), settings.order);
+        }
+      });
+  return 0;
 }
 
 }  // namespace kd

@@ -18,6 +18,7 @@
 #include "PlainLoop.h"
 #include "RenderCommand.h"
 #include "SavedPicture.h"
+#include "SchemeText.h"
 #include "TestMain.h"
 
 using namespace kd;
@@ -234,6 +235,75 @@ class TestCommand : public QObject {
           std::uint32_t(qRed(pixel) | qGreen(pixel) << 8 | qBlue(pixel) << 16);
       QVERIFY2(have == want, qPrintable(QString("pixel %1,%2").arg(p.x()).arg(p.y())));
     }
+  }
+
+  // With a scheme: the picture's counts coloured by it, the scheme and the
+  // density drawn with in the file, and the same picture from the file again.
+  void schemePictures_data() {
+    QTest::addColumn<QStringList>("scheme");
+    QTest::addColumn<QString>("colours");  // the file's texts
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("offset");
+    QTest::newRow("a palette, auto") << QStringList{"--colours", "Şafak"} << "safak"
+                                     << "94"
+                                     << "0";
+    QTest::newRow("a list, shifted")
+        << QStringList{"--colours", "#FF0000,#00ff00,#0000ff", "--density", "50", "--offset", "-7"}
+        << "#ff0000,#00ff00,#0000ff"
+        << "50"
+        << "-7";
+  }
+  void schemePictures() {
+    QFETCH(QStringList, scheme);
+    QFETCH(QString, colours);
+    QFETCH(QString, density);
+    QFETCH(QString, offset);
+    const View spiral{-0.743643887037151L, -0.131825904205330L, 1e5L};
+    const QStringList size{"--limit", "5000", "--size", "80x64"};
+    Result r = Render(ViewArguments(spiral) + size + scheme + QStringList{"-o", Path("s.png")});
+    QCOMPARE(r.status, kExitDone);
+    QCOMPARE(r.err, QString());
+    const TextChunks texts = Texts(Path("s.png"));
+    auto text = [&](const char* key) {
+      for (const auto& [k, v] : texts)
+        if (k == key) return QString::fromStdString(v);
+      return QString();
+    };
+    QCOMPARE(text("ColourScheme"), colours);
+    QCOMPARE(text("Density"), density);
+    QCOMPARE(text("Offset"), offset);
+    PictureSettings s;
+    s.view = spiral;
+    s.limit = 5000;
+    s.width = 80;
+    s.height = 64;
+    SchemeFault fault;
+    s.scheme = ParseSchemeColours(colours.toStdString(), &fault);
+    s.scheme->density = density.toInt();
+    s.scheme->offset = offset.toInt();
+    std::vector<std::uint32_t> counts;
+    QVERIFY(RenderCounts(s, 2, std::atomic<bool>{false}, counts));
+    std::vector<Colour> pixels;
+    ColourPicture(s, counts, 2, pixels);
+    const QImage picture = Read(Path("s.png"));
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const QRgb p = picture.pixel(x, y);
+        QCOMPARE(Colour(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16),
+                 pixels[std::size_t(y * 80 + x)]);
+      }
+    r = Render({"--from", Path("s.png"), "-o", Path("again.png")});
+    QCOMPARE(r.status, kExitDone);
+    QCOMPARE(Read(Path("again.png")), picture);
+    QCOMPARE(Texts(Path("again.png")), texts);
+    // The file's scheme, another palette at its density and offset.
+    r = Render({"--from", Path("s.png"), "--colours", "gece", "-o", Path("other.png")});
+    QCOMPARE(r.status, kExitDone);
+    const TextChunks other = Texts(Path("other.png"));
+    QVERIFY(std::find(other.begin(), other.end(),
+                      std::pair<std::string, std::string>("Density", density.toStdString())) !=
+            other.end());
+    QVERIFY(Read(Path("other.png")) != picture);
   }
 
   void juliaEqualsTheDetailPicture_data() {
@@ -520,6 +590,49 @@ class TestCommand : public QObject {
     QTest::newRow("from a picture without a view")
         << QStringList{"--from", "plain.png", "-o", out} << 1
         << "kiviosa-dodidu render: 'plain.png' gives no view: it carries no view of this program";
+    QTest::newRow("an unknown palette")
+        << QStringList{"--colours", "mavi", "-o", out} << 2
+        << "kiviosa-dodidu render: --colours: 'mavi' is neither a palette (gece, alev, deniz, "
+           "gokkusagi, safak) nor a list #rrggbb,#rrggbb,...";
+    QTest::newRow("a bad colour")
+        << QStringList{"--colours", "#ff0000,#00ff0", "-o", out} << 2
+        << "kiviosa-dodidu render: --colours: '#ff0000,#00ff0' has an entry that is not a colour "
+           "#rrggbb";
+    QTest::newRow("one colour") << QStringList{"--colours", "#ff0000", "-o", out} << 2
+                                << "kiviosa-dodidu render: --colours: '#ff0000' lists one colour: "
+                                   "a palette takes 2 to 256";
+    QString thousand = "#000000";
+    for (int i = 1; i < 1000; ++i)
+      thousand += ",#abcdef";
+    QTest::newRow("1000 colours") << QStringList{"--colours", thousand, "-o", out} << 2
+                                  << "kiviosa-dodidu render: --colours: '" + thousand +
+                                         "' lists more than 256 colours";
+    QTest::newRow("density 0") << QStringList{"--colours", "gece", "--density", "0", "-o", out} << 2
+                               << "kiviosa-dodidu render: --density: '0' is neither auto nor an "
+                                  "integer from 1 to 2147483647";
+    QTest::newRow("density negative")
+        << QStringList{"--colours", "gece", "--density", "-8", "-o", out} << 2
+        << "kiviosa-dodidu render: --density: '-8' is neither auto nor an integer from 1 to "
+           "2147483647";
+    QTest::newRow("an offset beyond")
+        << QStringList{"--colours", "gece", "--offset", "-2147483648", "-o", out} << 2
+        << "kiviosa-dodidu render: --offset: '-2147483648' is not an integer from -2147483647 to "
+           "2147483647";
+    QTest::newRow("a density without a scheme")
+        << QStringList{"--density", "5", "-o", out} << 2
+        << "kiviosa-dodidu render: --density needs a colour scheme: give --colours";
+    QTest::newRow("an offset without a scheme")
+        << QStringList{"--offset", "5", "-o", out} << 2
+        << "kiviosa-dodidu render: --offset needs a colour scheme: give --colours";
+    QTest::newRow("an order with a scheme")
+        << QStringList{"--colours", "gece", "--order", "2", "-o", out} << 2
+        << "kiviosa-dodidu render: --order does not apply to a colour scheme";
+    QTest::newRow("a scheme given twice")
+        << QStringList{"--colours", "gece", "--colours", "gece", "-o", out} << 2
+        << "kiviosa-dodidu render: --colours is given twice";
+    QTest::newRow("a Julia picture with a scheme")
+        << QStringList{"--julia", "0,0", "--colours", "gece", "-o", out} << 2
+        << "kiviosa-dodidu render: --colours does not apply to a Julia picture";
     QTest::newRow("output folder missing")
         << QStringList{"-o", "no/such/folder/out.png"} << 1
         << "kiviosa-dodidu render: cannot write 'no/such/folder/out.png': ...";

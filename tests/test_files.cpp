@@ -983,6 +983,9 @@ class TestFiles : public QObject {
     QTest::newRow("TotalZoom") << QByteArray("TotalZoom") << QByteArray("0x1p+0");
     QTest::newRow("ViewPixelsPerUnit") << QByteArray("ViewPixelsPerUnit") << QByteArray("0x1p+0");
     QTest::newRow("JuliaC") << QByteArray("JuliaC") << QByteArray();
+    QTest::newRow("ColourScheme") << QByteArray("ColourScheme") << QByteArray("gece");
+    QTest::newRow("Density") << QByteArray("Density") << QByteArray("5");
+    QTest::newRow("Offset") << QByteArray("Offset") << QByteArray("0");
   }
   void keyFoundTwice() {
     QFETCH(QByteArray, key);
@@ -1064,6 +1067,61 @@ class TestFiles : public QObject {
     QTEST(Hex(saved->viewScale), "viewScale");
     QTEST(Hex(saved->total), "total");
     QCOMPARE(Hex(saved->settings.view.pixelScale), QStringLiteral("0xc.8p+3"));
+  }
+
+  // A scheme's texts read with the command line's grammar; a density or an
+  // offset needs the scheme, a Julia picture has none.
+  void schemeTexts_data() {
+    QTest::addColumn<QByteArrayList>("texts");
+    QTest::addColumn<QString>("reason");  // empty: read
+    auto scheme = [](QByteArray name, QByteArray density, QByteArray offset) {
+      QByteArrayList t = ViewTexts();
+      if (!name.isNull()) t << Text("ColourScheme", name);
+      if (!density.isNull()) t << Text("Density", density);
+      if (!offset.isNull()) t << Text("Offset", offset);
+      return t;
+    };
+    const QByteArray none;
+    QTest::newRow("a palette") << scheme("alev", "40", "-3") << QString();
+    QTest::newRow("auto, no offset") << scheme("#000000,#ffffff", "auto", none) << QString();
+    QTest::newRow("an unknown palette")
+        << scheme("mavi", "40", "0")
+        << "its colour scheme is neither a palette (gece, alev, deniz, gokkusagi, safak) nor a "
+           "list #rrggbb,#rrggbb,...";
+    QTest::newRow("one colour") << scheme("#000000", "40", "0")
+                                << "its colour scheme lists one colour: a palette takes 2 to 256";
+    QTest::newRow("a bad colour") << scheme("#00000g,#000000", "40", "0")
+                                  << "its colour scheme has an entry that is not a colour #rrggbb";
+    QTest::newRow("density 0") << scheme("gece", "0", "0")
+                               << "its density is neither auto nor an integer from 1 to 2147483647";
+    QTest::newRow("density with a space")
+        << scheme("gece", " 5", "0")
+        << "its density is neither auto nor an integer from 1 to 2147483647";
+    QTest::newRow("an offset beyond")
+        << scheme("gece", "5", "2147483648")
+        << "its offset is not an integer from -2147483647 to 2147483647";
+    QTest::newRow("a density alone")
+        << scheme(none, "5", none) << "its density or offset has no colour scheme";
+    QTest::newRow("an offset alone")
+        << scheme(none, none, "5") << "its density or offset has no colour scheme";
+    QTest::newRow("a Julia picture")
+        << QByteArrayList{Text("Picture", "Julia"), Text("JuliaC", "0x1p-1,0x0p+0"),
+                          Text("ColourOrder", "2"), Text("ColourScheme", "gece")}
+        << "its Julia picture carries a colour scheme";
+  }
+  void schemeTexts() {
+    QFETCH(QByteArrayList, texts);
+    QFETCH(QString, reason);
+    QVERIFY(Write(Path("f.png"), Png(4, 4, texts)));
+    TextChunks read;
+    QSize size;
+    Reason error;
+    QVERIFY(ReadPng(Path("f.png"), read, size, error));
+    Reason why;
+    const auto picture = ReadPicture(read, PictureSettings{}, &why);
+    QCOMPARE(why.english, reason);
+    QCOMPARE(bool(picture), reason.isEmpty());
+    if (picture) QVERIFY(picture->scheme);
   }
 
   // The program as a shell starts it, last: QProcess starts its child as

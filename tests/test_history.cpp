@@ -903,8 +903,16 @@ class TestHistory : public QObject {
                                    << "'" + QString(40, '-') + "\u2026' bir görünüm seçeneği değil";
     // Refused by its size before it is split into words.
     QTest::newRow("a huge text") << QString("a ").repeated(5 << 20) << "4096 karakterden uzun";
-    QTest::newRow("nine words") << "--centre 0,0 --scale 1 --limit 9 --order 1 x"
-                                << "8 sözcükten fazla";
+    QTest::newRow("an unknown palette")
+        << "--centre 0,0 --colours mavi"
+        << "--colours: 'mavi' bilinen bir palet (gece, alev, deniz, gokkusagi, safak) ya da "
+           "#rrggbb,#rrggbb,... değil";
+    QTest::newRow("a density of 0") << "--centre 0,0 --colours gece --density 0"
+                                    << "--density: '0' ne auto ne de 1 ile 2147483647 arası bir "
+                                       "tam sayı";
+    QTest::newRow("fifteen words")
+        << "--centre 0,0 --scale 1 --limit 9 --colours gece --density 9 --offset 1 --order 1 x"
+        << "14 sözcükten fazla";
   }
   void pasteRefusesGarbage() {
     QFETCH(QString, text);

@@ -21,6 +21,7 @@
 #include "PictureFile.h"
 #include "RenderCommand.h"
 #include "SavedPicture.h"
+#include "SchemeText.h"
 #include "TestMain.h"
 
 using namespace kd;
@@ -36,6 +37,7 @@ bool SameBits(long double a, long double b) {
 
 bool SameSettings(const PictureSettings& a, const PictureSettings& b) {
   return a.julia == b.julia && a.order == b.order && a.width == b.width && a.height == b.height &&
+         a.scheme == b.scheme &&
          (a.julia ? SameBits(a.cRe, b.cRe) && SameBits(a.cIm, b.cIm)
                   : SameBits(a.view.centerRe, b.view.centerRe) &&
                         SameBits(a.view.centerIm, b.view.centerIm) &&
@@ -112,6 +114,15 @@ class TestSaving : public QObject {
         {0x1p-16440L, -0x1.8p-16400L, 0x1p+16000L}, 2147483647, ChannelOrder::RedGreenBlue);
     QTest::newRow("last bit") << Mandelbrot({-0.1L - 0x1p-66L, 1.0L / 3, 1.0L / 7}, 9,
                                             ChannelOrder::GreenBlueRed);
+    PictureSettings scheme = Mandelbrot(deep, 20000, ChannelOrder::RedGreenBlue);
+    scheme.scheme = PaletteScheme(*FindPalette("gökkuşağı"), 2147483647, -2147483647);
+    QTest::newRow("a palette") << scheme;
+    SchemeFault fault;
+    scheme.scheme = ParseSchemeColours("#000000,#FFFFFF,#123456", &fault);
+    scheme.scheme->density = 300;
+    QTest::newRow("a list") << scheme;
+    scheme.scheme->density = kAutoDensity;
+    QTest::newRow("a list, auto") << scheme;
     PictureSettings julia;
     julia.julia = true;
     julia.cRe = 0.43L;

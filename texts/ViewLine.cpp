@@ -8,6 +8,7 @@
 #include "ExactText.h"
 #include "IterationLimit.h"
 #include "Real48.h"
+#include "SchemeText.h"
 
 namespace kd {
 
@@ -16,6 +17,12 @@ std::string ViewLine(const View& view, int limit, ChannelOrder order) {
          ShortDecimalText(FlippedIm(view.centerIm)) + " --scale " +
          ShortDecimalText(view.pixelScale) + " --limit " + std::to_string(limit) + " --order " +
          ColourOrderText(order);
+}
+
+std::string ViewLine(const View& view, int limit, const ColourScheme& scheme) {
+  const std::string line = ViewLine(view, limit, ChannelOrder::RedGreenBlue);
+  return line.substr(0, line.rfind(" --order ")) + " --colours " + SchemeColoursText(scheme) +
+         " --density " + DensityText(scheme.density) + " --offset " + OffsetText(scheme.offset);
 }
 
 std::string JuliaLine(Extended re, Extended im, ChannelOrder order) {
@@ -82,8 +89,8 @@ std::size_t Characters(std::string_view text) {
   return characters;
 }
 
-// Words a view's line holds at most: four options and their values.
-constexpr std::size_t kViewWords = 8;
+// Words a view's line holds at most: seven options and their values.
+constexpr std::size_t kViewWords = 14;
 
 }  // namespace
 
@@ -137,9 +144,13 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
     }
   }
   bool centre = false;
+  std::optional<ColourScheme> colours;
+  std::optional<int> density;
+  std::optional<std::int32_t> offset;
   for (std::size_t i = 0; i < words.size(); i += 2) {
     const std::string option(words[i]);
-    if (option != "--centre" && option != "--scale" && option != "--limit" && option != "--order")
+    if (option != "--centre" && option != "--scale" && option != "--limit" && option != "--order" &&
+        option != "--colours" && option != "--density" && option != "--offset")
       return fail(Quoted(option) + " bir görünüm seçeneği değil");
     if (i + 1 == words.size()) return fail(option + " için değer yok");
     const std::string_view value = words[i + 1];
@@ -173,7 +184,31 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
       if (v.order) return fail("--order iki kez verilmiş");
       v.order = ParseColourOrder(value);
       if (!v.order) return bad("1, 2 ya da 3 değil");
+    } else if (option == "--colours") {
+      if (colours) return fail("--colours iki kez verilmiş");
+      SchemeFault fault;
+      const auto scheme = ParseSchemeColours(value, &fault);
+      if (!scheme) return bad(SchemeFaultText(fault, true).c_str());
+      colours = scheme;
+    } else if (option == "--density") {
+      if (density) return fail("--density iki kez verilmiş");
+      density = ParseDensity(value);
+      if (!density) return bad(SchemeFaultText(SchemeFault::BadDensity, true).c_str());
+    } else if (option == "--offset") {
+      if (offset) return fail("--offset iki kez verilmiş");
+      offset = ParseOffset(value);
+      if (!offset) return bad(SchemeFaultText(SchemeFault::BadOffset, true).c_str());
     }
+  }
+  if ((density || offset) && !colours)
+    return fail(std::string(density ? "--density" : "--offset") +
+                " bir renk şeması ister: --colours ile verin");
+  if (colours && v.order)
+    return fail("--order ile --colours birlikte verilmiş: renk şemasının kendi renkleri var");
+  if (colours) {
+    colours->density = density.value_or(kAutoDensity);
+    colours->offset = offset.value_or(0);
+    v.scheme = colours;
   }
   if (!centre)
     return fail(std::string(v.scale ? "--scale, --centre olmadan verilmiş" : "--centre yok") +

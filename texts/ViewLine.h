@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ColourScheme.h"
 #include "Colours.h"
 #include "View.h"
 
@@ -15,6 +16,9 @@ namespace kd {
 // "--centre RE,IM --scale S --limit N --order K", the imaginary part growing
 // upwards.
 std::string ViewLine(const View& view, int limit, ChannelOrder order);
+// With a colour scheme, its words instead of the order: "--centre RE,IM
+// --scale S --limit N --colours NAME|LIST --density P|auto --offset K".
+std::string ViewLine(const View& view, int limit, const ColourScheme& scheme);
 
 // A Julia picture as the render command's options: "--julia RE,IM --order K".
 std::string JuliaLine(Extended re, Extended im, ChannelOrder order);
@@ -31,6 +35,9 @@ struct NamedView {
   std::optional<Extended> scale;
   std::optional<std::string> limit;  // as given: the "Detay:" field takes it so
   std::optional<ChannelOrder> order;
+  // --colours, with --density (auto unless given) and --offset (0 unless
+  // given), which need it; never with --order.
+  std::optional<ColourScheme> scheme;
 };
 constexpr std::size_t kViewTextLimit = 4096;
 constexpr std::size_t kQuotedBytes = 40;

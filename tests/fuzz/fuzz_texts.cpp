@@ -9,6 +9,7 @@
 
 #include "ExactText.h"
 #include "IterationLimit.h"
+#include "SchemeText.h"
 #include "ViewLine.h"
 
 namespace {
@@ -32,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (kd::IterationLimit(wide) != 10) {
     std::abort();
   }
+  // A colour scheme's words, written back, read back the same.
+  if (const auto scheme = kd::ParseSchemeColours(text, nullptr)) {
+    const auto again = kd::ParseSchemeColours(kd::SchemeColoursText(*scheme), nullptr);
+    if (!again || !(*again == *scheme)) std::abort();
+  }
+  if (const auto p = kd::ParseDensity(text))
+    if (kd::ParseDensity(kd::DensityText(*p)) != p) std::abort();
+  if (const auto k = kd::ParseOffset(text))
+    if (kd::ParseOffset(kd::OffsetText(*k)) != k) std::abort();
   for (const char separator : {'.', ','}) {
     std::string reason;
     const auto named = kd::ParseViewText(text, separator, &reason);
@@ -42,11 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A view read from a line is the view the line of that view names.
     if (!named->scale || !(*named->scale > 0)) continue;
     const kd::View view{named->re, -named->im, *named->scale};
-    const auto again = kd::ParseViewText(kd::ViewLine(view, 250, kd::ChannelOrder::RedGreenBlue),
-                                         '.', &reason);
+    const auto again =
+        kd::ParseViewText(kd::ViewLine(view, 250, kd::ChannelOrder::RedGreenBlue), '.', &reason);
     if (!again || again->re != named->re || again->im != named->im ||
         *again->scale != *named->scale)
       std::abort();
+    if (named->scheme) {
+      const auto coloured =
+          kd::ParseViewText(kd::ViewLine(view, 250, *named->scheme), '.', &reason);
+      if (!coloured || !coloured->scheme || !(*coloured->scheme == *named->scheme)) std::abort();
+    }
   }
   return 0;
 }
