@@ -7,29 +7,41 @@
 
 namespace kd {
 
-PictureColumns MandelbrotColumns(const View& view, int w, int h, int limit, ChannelOrder order) {
+namespace {
+
+// A Mandelbrot picture's columns, each piece given by piece(x, halfH, split,
+// piece, out, stop) for the centred column x.
+template <class Piece>
+PictureColumns Columns(const View& view, int w, int h, Piece piece) {
   const int halfW = w / 2;
   // Rows -halfH .. halfH - 1; an odd height drops the top one.
   const int halfH = (h + 1) / 2;
-  const Extended threshold = EscapeThreshold();
   const ColumnSplit split = SplitColumn(view, halfH);
   return {w, 2 * halfH, split.pieces, h % 2,
-          [=](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
-            MandelbrotPiece(view, col - halfW, halfH, split, piece, limit, threshold, order, out,
-                            &stop);
+          [=](int col, int p, Colour* out, const std::atomic<bool>& stop) {
+            piece(col - halfW, halfH, split, p, out, &stop);
           }};
 }
 
-PictureColumns MandelbrotCountColumns(const View& view, int w, int h, int limit) {
-  const int halfW = w / 2;
-  const int halfH = (h + 1) / 2;
+}  // namespace
+
+PictureColumns MandelbrotColumns(const View& view, int w, int h, int limit, ChannelOrder order) {
   const Extended threshold = EscapeThreshold();
-  const ColumnSplit split = SplitColumn(view, halfH);
-  return {w, 2 * halfH, split.pieces, h % 2,
-          [=](int col, int piece, Colour* out, const std::atomic<bool>& stop) {
-            MandelbrotPieceCounts(view, col - halfW, halfH, split, piece, limit, threshold, out,
-                                  &stop);
-          }};
+  return Columns(view, w, h,
+                 [=](int x, int halfH, const ColumnSplit& split, int piece, Colour* out,
+                     const std::atomic<bool>* stop) {
+                   MandelbrotPiece(view, x, halfH, split, piece, limit, threshold, order, out,
+                                   stop);
+                 });
+}
+
+PictureColumns MandelbrotCountColumns(const View& view, int w, int h, int limit) {
+  const Extended threshold = EscapeThreshold();
+  return Columns(view, w, h,
+                 [=](int x, int halfH, const ColumnSplit& split, int piece, Colour* out,
+                     const std::atomic<bool>* stop) {
+                   MandelbrotPieceCounts(view, x, halfH, split, piece, limit, threshold, out, stop);
+                 });
 }
 
 PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVariant variant,

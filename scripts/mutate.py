@@ -141,7 +141,7 @@ MUTATIONS = [
     ("open-order-not-set", "windows/MainUnit.cpp", "  OrderButton(*this, picture.order)->setChecked(true);\n  if (!Activated())", "  if (!Activated())", ""),
     ("open-total-implied", "files/SavedPicture.cpp", "picture.total = total ? *total : ImpliedTotalZoom(picture.viewScale);", "picture.total = ImpliedTotalZoom(picture.viewScale);", ""),
     ("open-folder-forgotten", "windows/MainUnit.cpp", "  RememberFolder(path);\n  // The limit as the field takes it", "  // The limit as the field takes it", ""),
-    ("open-julia-key-twice", "files/SavedPicture.cpp", "{kPicture, kCentre, kScale, kLimit, kOrder, kC}", "{kPicture, kCentre, kScale, kLimit, kOrder}", ""),
+    ("open-julia-key-twice", "files/SavedPicture.cpp", "{kPicture, kCentre, kScale, kLimit, kOrder, kC, kScheme, kDensity, kOffset}", "{kPicture, kCentre, kScale, kLimit, kOrder, kScheme, kDensity, kOffset}", ""),
     ("open-limit-seven", "files/SavedPicture.cpp", "if (!limit || *limit < 8)\n    return fail", "if (!limit || *limit < 7)\n    return fail", ""),
     ("open-ratio-not-from-scales", "files/SavedPicture.cpp", "if (!text) return double(deviceScale / viewScale);", "if (!text) return deviceScale / viewScale > 0 ? 1.0 : 0.0;", ""),
     ("open-ratio-twice", "files/SavedPicture.cpp", "if (const auto twice = FoundTwice(texts, kRatio)) {", "if (const auto twice = FoundTwice(texts, kC)) {", ""),
