@@ -65,3 +65,6 @@ tests/smoke.sh build/app/kiviosa-dodidu --wm
 # glib's, xcb's and libdbus's threads hand over unseen is in tests/tsan.supp.
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1" \
   dbus-run-session tests/smoke.sh build/tsan/app/kiviosa-dodidu --wm
+
+echo "== a zoom shared out: two processes, GNU parallel, a Slurm cluster of one node"
+tests/cluster.sh build/app/kiviosa-dodidu

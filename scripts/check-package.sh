@@ -21,7 +21,8 @@ for path in usr/bin/kiviosa-dodidu \
   usr/share/metainfo/kiviosa-dodidu.metainfo.xml \
   usr/share/man/man1/kiviosa-dodidu.1.gz \
   usr/share/doc/kiviosa-dodidu/copyright \
-  usr/share/doc/kiviosa-dodidu/changelog.gz; do
+  usr/share/doc/kiviosa-dodidu/changelog.gz \
+  usr/share/doc/kiviosa-dodidu/cluster/zoom-on-slurm.sh; do
   [ -f "$work/root/$path" ] || fail "no $path"
 done
 for size in 16 22 24 32 48 64 128 256; do
