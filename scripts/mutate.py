@@ -333,6 +333,9 @@ MUTATIONS = [
     ('file-density-alone', 'files/SavedPicture.cpp', '  } else if (densityText || offsetText) {', '  } else if (false) {', ''),
     ('command-density-resolved', 'app/RenderCommand.cpp', 'if (done) settings.scheme->density = ColourPicture(settings, counts, workers, pixels);', 'if (done) ColourPicture(settings, counts, workers, pixels);', ''),
     ('command-from-keeps-density', 'app/RenderCommand.cpp', '      scheme->density = settings.scheme->density;\n', '', ''),
+    ("paste-julia-as-view", "windows/MainUnit.cpp", "  if (view.julia) {\n    OpenJulia(", "  if (false) {\n    OpenJulia(", ""),
+    ("paste-julia-takes-more", "texts/ViewLine.cpp", "      if (words[i] != \"--julia\" && words[i] != \"--order\")", "      if (false)", ""),
+    ("paste-julia-full-screen", "windows/FullPicture.cpp", "         if (view.julia) throw std::runtime_error(JuliaNotHere());\n", "", ""),
 ]
 
 

@@ -811,6 +811,15 @@ class TestHistory : public QObject {
                                               "RE,IM ile verin";
     QTest::newRow("a value missing") << "--centre"
                                      << "--centre için değer yok";
+    // The Julia window's line takes its colour order alone.
+    QTest::newRow("a Julia line with a scale") << "--julia 0.25,0.5 --scale 400"
+                                               << "'--scale' bir Julia resmine uygulanmaz";
+    QTest::newRow("a Julia line with a centre") << "--centre 0,0 --julia 0.25,0.5"
+                                                << "'--centre' bir Julia resmine uygulanmaz";
+    QTest::newRow("a Julia line twice") << "--julia 0.25,0.5 --julia 0.25,0.5"
+                                        << "--julia iki kez verilmiş";
+    QTest::newRow("a bad Julia c") << "--julia 0.25"
+                                   << "--julia: '0.25' RE,IM değil";
     QTest::newRow("a bad centre") << "--centre a,b"
                                   << "--centre: 'a,b' RE,IM değil";
     QTest::newRow("a scale below zero") << "--centre 0,0 --scale -3"

@@ -142,6 +142,52 @@ class TestJulia : public QObject {
     QCOMPARE(QImage(dir.filePath("j.png")).convertToFormat(QImage::Format_RGB32), picture);
   }
 
+  // The Julia window's Ctrl+C line pasted in the main window opens that
+  // window again: the same c, bit for bit, and the same picture; on the
+  // whole screen, which explores the Mandelbrot set, it is refused.
+  void aPastedJuliaLineOpensItsWindow() {
+    f->State.Store(View{-0.75L, 0.1L, 300.0L});
+    f->RadioButton2->setChecked(true);
+    QImage picture;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      picture = j->Image->Picture().convertToFormat(QImage::Format_RGB32);
+      QTest::keyClick(j, Qt::Key_C, Qt::ControlModifier);
+      j->close();
+    });
+    Press(f->Box, 137, 17);
+    const Extended re = State().JuliaRe(), im = State().JuliaIm();
+    f->RadioButton1->setChecked(true);
+    State().SetJuliaC(0, 0);
+    const View view = State().CurrentView();
+    QImage again;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      again = j->Image->Picture().convertToFormat(QImage::Format_RGB32);
+      j->close();
+    });
+    // The main window back in front, the keyboard out of its text fields.
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    f->setFocus();
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Hex(State().JuliaRe()), Hex(re));
+    QCOMPARE(Hex(State().JuliaIm()), Hex(im));
+    QCOMPARE(again, picture);
+    QCOMPARE(State().CurrentView(), view);  // the main view stays
+    QVERIFY(f->RadioButton1->isChecked());
+    QStringList boxes;
+    Application->ErrorBox = [&](const QString&, const QString& t) { boxes << t; };
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    f->setFocus();
+    QTest::keyClick(f, Qt::Key_F11);
+    QVERIFY(f->FullPicture);
+    QTest::keyClick(f->FullPicture, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(boxes, QStringList{"Bir Julia resmi burada açılmaz: ana pencerede yapıştırın."});
+    QCOMPARE(State().CurrentView(), view);
+    QTest::keyClick(f->FullPicture, Qt::Key_Escape);
+    Application->ErrorBox = nullptr;
+  }
+
   void parameterAfterZoom() {
     f->PageControl->setCurrentWidget(f->TabSheet1);
     Click(f->Box, 300, 80);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "ColourOrder.h"
@@ -144,18 +145,27 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
     }
   }
   bool centre = false;
+  std::pair<Extended, Extended> juliaC;
   std::optional<ColourScheme> colours;
   std::optional<int> density;
   std::optional<std::int32_t> offset;
   for (std::size_t i = 0; i < words.size(); i += 2) {
     const std::string option(words[i]);
     if (option != "--centre" && option != "--scale" && option != "--limit" && option != "--order" &&
-        option != "--colours" && option != "--density" && option != "--offset")
+        option != "--colours" && option != "--density" && option != "--offset" &&
+        option != "--julia")
       return fail(Quoted(option) + " bir görünüm seçeneği değil");
     if (i + 1 == words.size()) return fail(option + " için değer yok");
     const std::string_view value = words[i + 1];
     auto bad = [&](const char* what) { return fail(option + ": " + Quoted(value) + " " + what); };
-    if (option == "--centre") {
+    if (option == "--julia") {
+      if (v.julia) return fail("--julia iki kez verilmiş");
+      const auto c = ParseComplex(value);
+      if (!c && IsBeyondRange(value)) return bad("80 bitlik sayıların aralığının dışında");
+      if (!c) return bad("RE,IM değil");
+      v.julia = true;
+      juliaC = *c;
+    } else if (option == "--centre") {
       if (centre) return fail("--centre iki kez verilmiş");
       const auto c = ParseComplex(value);
       if (!c && IsBeyondRange(value)) return bad("80 bitlik sayıların aralığının dışında");
@@ -199,6 +209,15 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
       offset = ParseOffset(value);
       if (!offset) return bad(SchemeFaultText(SchemeFault::BadOffset, true).c_str());
     }
+  }
+  // The Julia window's line: its picture is the square -2..2 at its own limit.
+  if (v.julia) {
+    for (std::size_t i = 0; i < words.size(); i += 2)
+      if (words[i] != "--julia" && words[i] != "--order")
+        return fail(Quoted(words[i]) + " bir Julia resmine uygulanmaz");
+    v.re = juliaC.first;
+    v.im = juliaC.second;
+    return v;
   }
   if ((density || offset) && !colours)
     return fail(std::string(density ? "--density" : "--offset") +

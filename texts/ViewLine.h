@@ -24,7 +24,7 @@ std::string ViewLine(const View& view, int limit, const ColourScheme& scheme);
 std::string JuliaLine(Extended re, Extended im, ChannelOrder order);
 
 // What a text names of a view: such a line (any of its options, the centre
-// among them), or a centre alone as "RE,IM" or as the status bar writes it,
+// among them), a Julia picture's line, or a centre alone as "RE,IM" or as the status bar writes it,
 // "RE+IMi" with the decimal separator given. nullopt, with the reason, for
 // anything else. A text of more than kViewTextLimit characters (UTF-8
 // sequences, as a user counts them), or of more words than a line holds, is
@@ -38,6 +38,9 @@ struct NamedView {
   // --colours, with --density (auto unless given) and --offset (0 unless
   // given), which need it; never with --order.
   std::optional<ColourScheme> scheme;
+  // "--julia RE,IM [--order K]", as the Julia window copies its picture: c
+  // in re, im, and no other option.
+  bool julia = false;
 };
 constexpr std::size_t kViewTextLimit = 4096;
 constexpr std::size_t kQuotedBytes = 40;

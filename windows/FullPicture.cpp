@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <stdexcept>
 
 #include "Application.h"
 #include "Events.h"
@@ -71,7 +72,11 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
              QString::fromStdString(ViewLine(Shown.view, Shown.limit, Shown.order)));
        }},
       {PasteViewAction, "PasteViewAction", QKeySequence::keyBindings(QKeySequence::Paste),
-       [this] { Step([this, view = ClipboardView()] { main_.PasteView(view); }); }},
+       [this] {
+         const NamedView view = ClipboardView();
+         if (view.julia) throw std::runtime_error(JuliaNotHere());
+         Step([&] { main_.PasteView(view); });
+       }},
       {BackAction,
        "BackAction",
        {QKeySequence(Qt::ALT | Qt::Key_Left)},

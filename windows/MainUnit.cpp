@@ -415,17 +415,7 @@ bool TMainForm::OpenPicture(const QString& path) {
       return true;
     }
     RememberFolder(path);
-    // A window of its own: never opened in the middle of a drawing.
-    Command([this, picture] {
-      ShowJuliaWindow(*this, [&](TJuliaForm& j) {
-        State.SetJuliaC(picture.cRe, picture.cIm);
-        j.SetPoint(
-            picture.cRe, picture.cIm,
-            QString::fromStdU16String(CoordinateText(picture.cRe, picture.cIm, DecimalSeparator())),
-            picture.order);
-      });
-      return false;
-    });
+    OpenJulia(picture.cRe, picture.cIm, picture.order);
     return false;
   }
   // Saved at device pixels: the view on the screen had the scale per logical pixel.
@@ -483,7 +473,24 @@ void TMainForm::PasteView(const NamedView& view) {
 void TMainForm::PasteViewActionExecute(TObject*) {
   if (TextFieldHasFocus()) return;
   const NamedView view = ClipboardView();
+  // The Julia window's line opens its picture again.
+  if (view.julia) {
+    OpenJulia(view.re, view.im, view.order.value_or(SelectedChannelOrder(*this)));
+    return;
+  }
   Step([&] { PasteView(view); });
+}
+
+void TMainForm::OpenJulia(Extended cRe, Extended cIm, ChannelOrder order) {
+  // A window of its own: never opened in the middle of a drawing.
+  Command([this, cRe, cIm, order] {
+    ShowJuliaWindow(*this, [&](TJuliaForm& j) {
+      State.SetJuliaC(cRe, cIm);
+      j.SetPoint(cRe, cIm, QString::fromStdU16String(CoordinateText(cRe, cIm, DecimalSeparator())),
+                 order);
+    });
+    return false;
+  });
 }
 
 void TMainForm::BackActionExecute(TObject*) {

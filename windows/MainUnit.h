@@ -176,6 +176,8 @@ class TMainForm : public TForm {
   // (and its Julia preview on the Julia page).
   void ShowPointerNumber();
   void LeaveTextField();
+  // The Julia window for c, once no drawing is under way.
+  void OpenJulia(Extended cRe, Extended cIm, ChannelOrder order);
   std::function<bool()> afterDrawing_;
   bool runningCommands_ = false;
   bool precisionTold_ = false;

@@ -27,6 +27,11 @@ inline QString PrecisionEnds() {
       "bloklara bölünüyor. Yakınlaşma yine çalışır, ama daha fazla ayrıntı göstermez");
 }
 
+// A pasted Julia line on the whole screen, which explores the Mandelbrot set.
+inline std::string JuliaNotHere() {
+  return "Bir Julia resmi burada açılmaz: ana pencerede yapıştırın";
+}
+
 // Why Ctrl+S saved nothing: the picture is still being drawn.
 inline std::string StillDrawing() {
   return "Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden kaydedin";
