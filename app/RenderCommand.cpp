@@ -98,7 +98,10 @@ const char kUsage[] =
     "In the window Alt+Left and Alt+Right go back and forward through the views,\n"
     "also during a drawing, Ctrl+. (Ctrl and the full stop) stops a drawing,\n"
     "Ctrl+Left, Ctrl+Right, Ctrl+Up and Ctrl+Down move the view by a quarter of\n"
-    "the picture, and F11 shows it on the whole screen (F11 or Esc leaves).\n"
+    "the picture, and F11 shows it on the whole screen (F11 or Esc leaves);\n"
+    "there R and Shift+R step through the colour schemes, + and - make the\n"
+    "bands denser and sparser, [ and ] move their offset, A makes the density\n"
+    "automatic, all at once from the counts on screen.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments,\n"
     "130 stopped.\n";
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "ColumnJob.h"
+
 namespace kd {
 
 void TBitmap::Resize(int w, int h) {
@@ -32,6 +34,19 @@ void TBitmap::SetColumn(int x, const Colour* colours, int count) {
   uchar* p = bits_ + std::ptrdiff_t(x) * 4;
   for (int y = 0, n = std::min(count, height_); y < n; ++y, p += stride_)
     *reinterpret_cast<quint32*>(p) = ToRgb32(colours[y]);
+}
+
+void TBitmap::SetRows(const Colour* colours, int workers) {
+  if (!bits_) Detach();
+  uchar* const bits = bits_;
+  ForEachChunk(std::size_t(height_), 64, workers, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t y = begin; y < end; ++y) {
+      auto* row = reinterpret_cast<quint32*>(bits + std::ptrdiff_t(y) * stride_);
+      const Colour* from = colours + y * std::size_t(width_);
+      for (int x = 0; x < width_; ++x)
+        row[x] = ToRgb32(from[x]);
+    }
+  });
 }
 
 Colour TBitmap::Pixel(int x, int y) const {

@@ -26,6 +26,8 @@ class TBitmap {
   }
   // The pixels of column x from the top, one by one, as SetPixel sets them.
   void SetColumn(int x, const Colour* colours, int count);
+  // Every pixel from the top row down, on `workers` threads of the drawings' pool.
+  void SetRows(const Colour* colours, int workers);
   Colour Pixel(int x, int y) const;
   // Whoever keeps this image holds a copy: the next pixel set here writes to a
   // bitmap of our own again.

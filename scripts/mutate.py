@@ -156,7 +156,7 @@ MUTATIONS = [
     # The full-screen picture.
     ("full-drag-follows-not", "windows/FullPicture.cpp", "Pan(-moved.x(), -moved.y());", "Pan(moved.x(), -moved.y());", ""),
     ("full-wheel-main-size", "windows/FullPicture.cpp", "main_.State.ZoomAbout(at.x(), at.y(), Image->width(), Image->height(), p, in);", "main_.State.ZoomAbout(at.x(), at.y(), 400, 320, p, in);", ""),
-    ("full-device-scale", "windows/PictureDrawing.cpp", "const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};", "const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio > 0 ? 1 : 0)};", ""),
+    ("full-device-scale", "windows/PictureDrawing.cpp", "return {view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};", "return {view.centerRe, view.centerIm, view.pixelScale * Extended(ratio > 0 ? 1 : 0)};", ""),
     ("full-click-pans", "windows/FullPicture.cpp", "  if (moved.isNull()) return;\n", "", ""),
     ("full-back-draws-not", "windows/FullPicture.cpp", "  if (!ShowsCurrent()) {\n    Draw();", "  if (false) {\n    Draw();", ""),
     ("full-left-not-drawn", "windows/MainUnit.cpp", "if (!Busy() && !ShowsSelected(ShownPicture)) DrawBtnClick(nullptr);", "(void)0;", ""),
@@ -336,6 +336,14 @@ MUTATIONS = [
     ("paste-julia-as-view", "windows/MainUnit.cpp", "  if (view.julia) {\n    OpenJulia(", "  if (false) {\n    OpenJulia(", ""),
     ("paste-julia-takes-more", "texts/ViewLine.cpp", "      if (words[i] != \"--julia\" && words[i] != \"--order\")", "      if (false)", ""),
     ("paste-julia-full-screen", "windows/FullPicture.cpp", "         if (view.julia) throw std::runtime_error(JuliaNotHere());\n", "", ""),
+    ("window-odd-height-top-row", "windows/PictureDrawing.cpp", "        column += picture.firstRow;\n", "", ""),
+    ("full-colours-keep-old", "windows/FullPicture.cpp", "  density_ = ColourBitmap(device, counts_, bitmap);\n  Image->SetPicture(bitmap, ShownRatio);", "  density_ = ColourBitmap(device, counts_, bitmap);", ""),
+    ("full-colours-next-back", "windows/FullPicture.cpp", "(key == ColourKey::Next ? 1 : -1)", "(key == ColourKey::Next ? 1 : 1)", ""),
+    ("full-colours-denser-sparser", "windows/FullPicture.cpp", "scheme->density = int(std::max<std::int64_t>(1, p / 2));", "scheme->density = int(std::max<std::int64_t>(1, p / 3));", ""),
+    ("full-colours-offset-outside", "windows/FullPicture.cpp", "scheme->offset = std::int32_t(((k % p) + p) % p);", "scheme->offset = std::int32_t(k);", ""),
+    ("full-colours-saved-auto", "windows/FullPicture.cpp", "  if (used) used->density = density_;\n", "", ""),
+    ("full-colours-drawing-old-scheme", "windows/PictureDrawing.cpp", "        whole.scheme = scheme();", "        whole.scheme = first;", ""),
+    ("full-paste-scheme-ignored", "windows/FullPicture.cpp", "           if (view.scheme)\n             main_.FullScheme = view.scheme;", "           if (false)\n             main_.FullScheme = view.scheme;", ""),
 ]
 
 

@@ -51,6 +51,27 @@ class TestFullPicture : public QObject {
                                f->SelectedLimit(), SelectedChannelOrder(*f), size.width(),
                                size.height());
   }
+  // The picture render draws for the current view at the full picture's
+  // size, with scheme (none: the three bands).
+  QImage Rendered(const std::optional<ColourScheme>& scheme) {
+    const QSize size = Full()->Image->Picture().size();
+    const View& v = State().CurrentView();
+    PictureSettings settings;
+    settings.view = {v.centerRe, v.centerIm, v.pixelScale * Extended(Full()->ShownRatio)};
+    settings.limit = f->SelectedLimit();
+    settings.order = SelectedChannelOrder(*f);
+    settings.width = size.width();
+    settings.height = size.height();
+    settings.scheme = scheme;
+    std::vector<Colour> pixels;
+    const std::atomic<bool> stop{false};
+    if (!RenderPicture(settings, 4, stop, pixels)) return {};
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        image.setPixel(x, y, TBitmap::ToRgb32(pixels[std::size_t(y * size.width() + x)]));
+    return image;
+  }
   // Runs action once, from the message pump of a full-screen drawing, when
   // that drawing has reached the given column.
   std::unique_ptr<QTimer> AtFullColumn(int column, std::function<void()> action) {
@@ -656,6 +677,180 @@ class TestFullPicture : public QObject {
     QCOMPARE(State().History().Size(), steps + 1 + std::size_t(moves));
     QCOMPARE(NestedDrawings(), nested);
     QCOMPARE(boxes, QStringList());
+  }
+
+  // The colour keys colour the picture on screen anew from its counts, with
+  // no drawing: each gives the picture render draws with that scheme at this
+  // size. R and Shift+R step through the three bands and the palettes, + and
+  // - halve and double the density shown, [ and ] move the offset by a
+  // sixteenth of it within one cycle, A makes the density automatic again.
+  void colourKeysRecolourAtOnce_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("palette");  // empty: the three bands
+    QTest::addColumn<QString>("density");  // "auto", "auto/2", "auto*2" or a number
+    QTest::addColumn<QString>("offset");   // a number, or "auto/16"
+    QTest::newRow("R") << QStringList{"R"} << "gece"
+                       << "auto"
+                       << "0";
+    QTest::newRow("R R") << QStringList{"R", "R"} << "alev"
+                         << "auto"
+                         << "0";
+    QTest::newRow("Shift+R from the bands") << QStringList{"shift+R"} << "safak"
+                                            << "auto"
+                                            << "0";
+    QTest::newRow("R, Shift+R") << QStringList{"R", "shift+R"} << ""
+                                << ""
+                                << "";
+    QTest::newRow("round again") << QStringList{"R", "R", "R", "R", "R", "R"} << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("denser") << QStringList{"R", "+"} << "gece"
+                            << "auto/2"
+                            << "0";
+    QTest::newRow("sparser") << QStringList{"R", "-"} << "gece"
+                             << "auto*2"
+                             << "0";
+    QTest::newRow("denser, then automatic") << QStringList{"R", "+", "A"} << "gece"
+                                            << "auto"
+                                            << "0";
+    QTest::newRow("the offset on") << QStringList{"R", "]"} << "gece"
+                                   << "auto"
+                                   << "auto/16";
+    QTest::newRow("the offset back, within the cycle") << QStringList{"R", "["} << "gece"
+                                                       << "auto"
+                                                       << "auto-auto/16";
+    QTest::newRow("the density kept by the next palette") << QStringList{"R", "+", "R"} << "alev"
+                                                          << "auto/2"
+                                                          << "0";
+    QTest::newRow("the bands have no density") << QStringList{"+", "]"} << ""
+                                               << ""
+                                               << "";
+  }
+  void colourKeysRecolourAtOnce() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, palette);
+    QFETCH(QString, density);
+    QFETCH(QString, offset);
+    f->EditBox->InnerEdit->setText("100");
+    Enter();
+    QVERIFY(Full()->Hint->isVisible());
+    // The automatic density of this picture's counts, as render finds it.
+    std::vector<std::uint32_t> counts;
+    PictureSettings settings = Full()->Shown;
+    settings.width = Full()->Image->Picture().width();
+    settings.height = Full()->Image->Picture().height();
+    const std::atomic<bool> stop{false};
+    QVERIFY(RenderCounts(settings, 4, stop, counts));
+    const int automatic = AutoDensity(counts.data(), counts.size(), 100);
+    int columns = 0;
+    connect(Full()->Gauge, &TGauge::progressChanged, this, [&] { ++columns; });
+    const int pictures = Full()->Image->PictureChanges();
+    for (const QString& key : keys) {
+      if (key == "shift+R")
+        QTest::keyClick(Full(), Qt::Key_R, Qt::ShiftModifier);
+      else
+        QTest::keyClick(Full(), QKeySequence(key)[0].key());
+    }
+    QVERIFY(Full()->Hint->isHidden());
+    QCOMPARE(columns, 0);  // no drawing
+    std::optional<ColourScheme> expected;
+    if (!palette.isEmpty()) {
+      const auto value = [&](const QString& v) {
+        if (v == "auto") return automatic;
+        if (v == "auto/2") return automatic / 2;
+        if (v == "auto*2") return automatic * 2;
+        if (v == "auto/16") return automatic / 16;
+        if (v == "auto-auto/16") return automatic - automatic / 16;
+        return v.toInt();
+      };
+      expected = PaletteScheme(*FindPalette(palette.toStdString()),
+                               density == "auto" ? kAutoDensity : value(density), value(offset));
+    }
+    QCOMPARE(f->FullScheme, expected);
+    QCOMPARE(Full()->Image->Picture(), Rendered(expected));
+    // What it shows, with the density it was coloured with.
+    QVERIFY(Full()->Shown.scheme.has_value() == !palette.isEmpty());
+    if (expected) {
+      QCOMPARE(Full()->Shown.scheme->density, density == "auto" ? automatic : expected->density);
+      QCOMPARE(Full()->Image->PictureChanges(), pictures + int(keys.size()));
+      QVERIFY2(Full()->Status->text().contains(QString::number(Full()->Shown.scheme->density)),
+               qPrintable(Full()->Status->text()));
+    }
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // A scheme chosen while a drawing runs colours that drawing once it is
+  // whole; Ctrl+S keeps the scheme and the density used, so render --from
+  // draws the same picture, and Ctrl+C's line carries them too.
+  void aSchemeIsDrawnSavedAndCopied() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gece.png");
+    Application->SaveDialog = [&](const QString&) { return path; };
+    f->EditBox->InnerEdit->setText("300");
+    Enter();
+    auto atColumn = AtFullColumn(40, [&] { QTest::keyClick(Full(), Qt::Key_R); });
+    QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    QVERIFY(f->FullScheme);
+    QCOMPARE(Full()->Image->Picture(), Rendered(f->FullScheme));
+    const ColourScheme used = *Full()->Shown.scheme;
+    QVERIFY(used.density > 0);
+    QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    const auto saved = ReadSavedPicture(path, nullptr, nullptr);
+    QVERIFY(saved);
+    QCOMPARE(saved->settings.scheme, std::optional<ColourScheme>(used));
+    std::vector<Colour> pixels;
+    const std::atomic<bool> stop{false};
+    QVERIFY(RenderPicture(saved->settings, 4, stop, pixels));
+    QImage image(path);
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32), Full()->Image->Picture());
+    QCOMPARE(TBitmap::ToRgb32(pixels[0]), Full()->Image->Picture().pixel(0, 0));
+    QTest::keyClick(Full(), Qt::Key_C, Qt::ControlModifier);
+    const QString line = QGuiApplication::clipboard()->text();
+    QVERIFY2(
+        line.endsWith(QStringLiteral("--colours gece --density %1 --offset 0").arg(used.density)),
+        qPrintable(line));
+    // Pasted back after the bands: the same picture again.
+    QTest::keyClick(Full(), Qt::Key_R, Qt::ShiftModifier);
+    QVERIFY(!f->FullScheme);
+    QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f->FullScheme, std::optional<ColourScheme>(used));
+    QCOMPARE(Full()->Image->Picture(), image.convertToFormat(QImage::Format_RGB32));
+    // The main window still draws the three bands.
+    Leave();
+    QCOMPARE(f->Image->Picture(),
+             ReferenceMandelbrot(State().CurrentView(), 300, SelectedChannelOrder(*f)));
+    QCOMPARE(boxes, QStringList());
+  }
+
+  // A window's picture of an odd size is render's: the extra column and row
+  // lie right and below, as the top row of the computed columns is dropped.
+  void anOddSizeIsRendersPicture_data() {
+    QTest::addColumn<bool>("counts");  // drawn as counts, as the whole screen draws
+    QTest::newRow("colours") << false;
+    QTest::newRow("counts") << true;
+  }
+  void anOddSizeIsRendersPicture() {
+    QFETCH(bool, counts);
+    TImage image(f);
+    image.resize(41, 31);
+    PictureSettings settings;
+    settings.view = {-0.6L, 0.05L, 60.0L};
+    settings.limit = 50;
+    settings.width = 41;
+    settings.height = 31;
+    std::vector<std::uint32_t> kept;
+    int density = 0;
+    const qreal ratio = counts ? DrawMandelbrotCounts(
+                                     {&image}, settings,
+                                     [] { return std::optional<ColourScheme>(); }, kept, density)
+                               : DrawMandelbrotPicture({&image}, settings);
+    QCOMPARE(ratio, 1.0);
+    std::vector<Colour> pixels;
+    const std::atomic<bool> stop{false};
+    QVERIFY(RenderPicture(settings, 0, stop, pixels));
+    for (int y = 0; y < 31; ++y)
+      for (int x = 0; x < 41; ++x)
+        QCOMPARE(image.Picture().pixel(x, y), TBitmap::ToRgb32(pixels[std::size_t(y * 41 + x)]));
   }
 
   // Ctrl+C copies this picture's view, Ctrl+V draws a pasted one here.

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "Application.h"
@@ -43,6 +45,15 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
   Status->hide();  // until the pointer is over the picture
   Status->setMargin(3);
   Status->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The colour keys, named until the pointer moves or one is pressed.
+  Hint = new QLabel(ColourKeysHint(), this);
+  Hint->setObjectName(QStringLiteral("Hint"));
+  Hint->setTextFormat(Qt::PlainText);
+  Hint->setPalette(light);
+  Hint->setAutoFillBackground(true);
+  Hint->setMargin(3);
+  Hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Hint->adjustSize();
   Gauge = new TGauge(this);
   Gauge->setObjectName(QStringLiteral("Gauge"));
   Gauge->resize(200, 16);
@@ -69,13 +80,21 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
        [this] {
          if (Image->Picture().isNull()) return;
          QGuiApplication::clipboard()->setText(
-             QString::fromStdString(ViewLine(Shown.view, Shown.limit, Shown.order)));
+             QString::fromStdString(Shown.scheme ? ViewLine(Shown.view, Shown.limit, *Shown.scheme)
+                                                 : ViewLine(Shown.view, Shown.limit, Shown.order)));
        }},
       {PasteViewAction, "PasteViewAction", QKeySequence::keyBindings(QKeySequence::Paste),
        [this] {
          const NamedView view = ClipboardView();
          if (view.julia) throw std::runtime_error(JuliaNotHere());
-         Step([&] { main_.PasteView(view); });
+         Step([&] {
+           main_.PasteView(view);
+           // A line with an order names the three bands; a centre alone keeps the colours.
+           if (view.scheme)
+             main_.FullScheme = view.scheme;
+           else if (view.order)
+             main_.FullScheme.reset();
+         });
        }},
       {BackAction,
        "BackAction",
@@ -108,6 +127,34 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
        "PanDownAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Down)},
        [this] { Pan(0, Image->height() / 4); }},
+      {ColourActions[0],
+       "NextColoursAction",
+       {QKeySequence(Qt::Key_R)},
+       [this] { Colours(ColourKey::Next); }},
+      {ColourActions[1],
+       "PreviousColoursAction",
+       {QKeySequence(Qt::SHIFT | Qt::Key_R)},
+       [this] { Colours(ColourKey::Previous); }},
+      {ColourActions[2],
+       "DenserAction",
+       {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
+       [this] { Colours(ColourKey::Denser); }},
+      {ColourActions[3],
+       "SparserAction",
+       {QKeySequence(Qt::Key_Minus)},
+       [this] { Colours(ColourKey::Sparser); }},
+      {ColourActions[4],
+       "OffsetBackAction",
+       {QKeySequence(Qt::Key_BracketLeft)},
+       [this] { Colours(ColourKey::OffsetBack); }},
+      {ColourActions[5],
+       "OffsetOnAction",
+       {QKeySequence(Qt::Key_BracketRight)},
+       [this] { Colours(ColourKey::OffsetOn); }},
+      {ColourActions[6],
+       "AutoDensityAction",
+       {QKeySequence(Qt::Key_A)},
+       [this] { Colours(ColourKey::Auto); }},
   };
   for (const Key& k : keys) {
     k.action = new QAction(this);
@@ -172,7 +219,9 @@ bool TFullPicture::DrawOnce() {
       }
     } drawing(*this);
     try {
-      ratio = DrawMandelbrotPicture({Image, Gauge, settings.width - 1, &stop_}, settings);
+      ratio = DrawMandelbrotCounts(
+          {Image, Gauge, settings.width - 1, &stop_}, settings, [this] { return main_.FullScheme; },
+          counts_, density_);
     } catch (...) {
       // No memory for it, say: as after a stop, the picture on screen and its view stay.
       main_.State.Stopped();
@@ -181,10 +230,79 @@ bool TFullPicture::DrawOnce() {
   }
   if (ratio == 0) return false;
   Shown = settings;
+  Shown.scheme = UsedScheme();
   ShownRatio = ratio;
   ShownTotal = main_.State.TotalZoom();
   main_.State.Shown(settings.limit, settings.order);
   return true;
+}
+
+std::optional<ColourScheme> TFullPicture::UsedScheme() const {
+  std::optional<ColourScheme> used = main_.FullScheme;
+  if (used) used->density = density_;
+  return used;
+}
+
+void TFullPicture::Colours(ColourKey key) {
+  Hint->hide();
+  std::optional<ColourScheme>& scheme = main_.FullScheme;
+  const std::vector<Palette>& palettes = Palettes();
+  if (key == ColourKey::Next || key == ColourKey::Previous) {
+    // The three bands, then each palette, and round again.
+    const int n = int(palettes.size());
+    int at = -1;
+    for (int i = 0; scheme && i < n; ++i)
+      if (scheme->name == palettes[std::size_t(i)].ascii) at = i;
+    // A list of one's own stands where the bands do: the first palette comes next.
+    at = (at + 1 + (key == ColourKey::Next ? 1 : -1) + (n + 1)) % (n + 1) - 1;
+    const int density = scheme ? scheme->density : kAutoDensity;
+    const std::int32_t offset = scheme ? scheme->offset : 0;
+    if (at < 0)
+      scheme.reset();
+    else
+      scheme = PaletteScheme(palettes[std::size_t(at)], density, offset);
+  } else if (!scheme) {
+    return Say(ColoursText());  // the bands have no density or offset
+  } else {
+    // From the density the picture shows, the automatic one included.
+    const std::int64_t p = density_ > 0 ? density_ : std::max(1, scheme->density);
+    const std::int64_t step = std::max<std::int64_t>(1, p / 16);
+    if (key == ColourKey::Denser) scheme->density = int(std::max<std::int64_t>(1, p / 2));
+    if (key == ColourKey::Sparser)
+      scheme->density =
+          int(std::min<std::int64_t>(std::numeric_limits<std::int32_t>::max(), 2 * p));
+    if (key == ColourKey::Auto) scheme->density = kAutoDensity;
+    if (key == ColourKey::OffsetBack || key == ColourKey::OffsetOn) {
+      // Within one cycle, where every offset is.
+      const std::int64_t k = scheme->offset + (key == ColourKey::OffsetOn ? step : -step);
+      scheme->offset = std::int32_t(((k % p) + p) % p);
+    }
+  }
+  Recolour();
+  Say(ColoursText());
+}
+
+void TFullPicture::Recolour() {
+  // A drawing under way takes the colours chosen once it is whole.
+  if (drawing_ || counts_.empty() || Image->Picture().isNull()) return;
+  PictureSettings device = Shown;
+  device.width = Image->Picture().width();
+  device.height = Image->Picture().height();
+  device.scheme = main_.FullScheme;
+  TBitmap bitmap;
+  density_ = ColourBitmap(device, counts_, bitmap);
+  Image->SetPicture(bitmap, ShownRatio);
+  Shown.scheme = UsedScheme();
+}
+
+QString TFullPicture::ColoursText() const {
+  const std::optional<ColourScheme>& scheme = main_.FullScheme;
+  if (!scheme) return ThreeBands();
+  QString name = QStringLiteral("%1 renk").arg(scheme->stops.size());
+  for (const Palette& p : Palettes())
+    if (scheme->name == p.ascii) name = QString::fromUtf8(p.turkish);
+  const bool automatic = scheme->density == kAutoDensity;
+  return SchemeShown(name, automatic ? density_ : scheme->density, automatic, scheme->offset);
 }
 
 void TFullPicture::GoTo(const ViewStep* step) {
@@ -247,6 +365,7 @@ void TFullPicture::mousePressEvent(QMouseEvent* e) {
 
 void TFullPicture::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
+  Hint->hide();
   pointer_ = at;
   // The picture follows the pointer; the plane it uncovers is drawn on the release.
   if (dragging_ && (e->buttons() & Qt::LeftButton)) Image->move(dragFrom_ + at - pressedAt_);
@@ -289,6 +408,7 @@ void TFullPicture::resizeEvent(QResizeEvent*) {
   Gauge->move(width() - Gauge->width() - 4, height() - Gauge->height() - 4);
   Status->move(0, height() - Status->height());
   Status->raise();
+  Hint->raise();
   Gauge->raise();
 }
 

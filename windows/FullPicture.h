@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "Gauge.h"
 #include "Image.h"
@@ -39,6 +41,11 @@ class TFullPicture : public QWidget {
   QAction* ForwardAction;    // Alt+Right
   QAction* StopAction;       // Ctrl+.
   QAction* PanActions[4];    // Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down
+  // The colours, anew at once from the counts on screen: R and Shift+R the
+  // next and the previous scheme (the three bands among them), + and -
+  // denser and sparser, [ and ] the offset back and on, A the automatic density.
+  QAction* ColourActions[7];
+  QLabel* Hint;  // the colour keys, until the pointer moves or one is pressed
 
   // Draws the current view at this widget's size. During it the pending
   // messages run: a pan, a zoom or a key takes its step at once and stops
@@ -84,6 +91,13 @@ class TFullPicture : public QWidget {
   void Leave();
   // Whether the picture here is the current view with the fields' settings.
   bool ShowsCurrent() const;
+  enum class ColourKey { Next, Previous, Denser, Sparser, OffsetBack, OffsetOn, Auto };
+  void Colours(ColourKey key);
+  // The picture on screen coloured anew from its counts with the scheme chosen.
+  void Recolour();
+  // The scheme chosen, at the density the picture on screen was coloured with.
+  std::optional<ColourScheme> UsedScheme() const;
+  QString ColoursText() const;
 
   TMainForm& main_;
   bool drawing_ = false, stop_ = false;
@@ -95,6 +109,10 @@ class TFullPicture : public QWidget {
   // Where the pointer was last seen over the picture; none before it moved there.
   std::optional<QPoint> pointer_;
   int wheelRest_ = 0;
+  // The picture on screen's escape counts, device pixels row after row, and
+  // the density it was coloured with.
+  std::vector<std::uint32_t> counts_;
+  int density_ = 0;
 };
 
 }  // namespace kd

@@ -115,6 +115,9 @@ class TMainForm : public TForm {
   void FullScreenActionExecute(TObject* Sender);
   // The full-screen picture while it is shown, else null.
   QPointer<TFullPicture> FullPicture;
+  // The colour scheme of the full-screen picture, kept from one showing to
+  // the next; none: the three bands, as here.
+  std::optional<ColourScheme> FullScheme;
   // The limit that the Detay field gives.
   int SelectedLimit() const;
   // The current view with the fields' limit and colour order, at the size of picture.

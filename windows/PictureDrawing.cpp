@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "Application.h"
 #include "Bitmap.h"
@@ -41,10 +43,34 @@ bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge, int ga
 
 int drawingsUnderWay = 0, nestedDrawings = 0;
 
+// The view at ratio device pixels a logical one: the same centre, the scale times the ratio.
+View DeviceView(const View& view, qreal ratio) {
+  return {view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};
+}
+
+// Out of memory the picture on screen stays, and the box says so in the
+// window's language.
+template <class Draw>
+qreal InTurkishOutOfMemory(const PictureDrawing& d, const Draw& draw) {
+  try {
+    return draw();
+  } catch (const std::bad_alloc&) {
+    if (d.gauge) d.gauge->SetProgress(0);
+    throw std::runtime_error(NoMemoryForPicture());
+  }
+}
+
+// A drawing of counts: each column shown as it comes, the whole picture
+// coloured once it is there.
+struct CountHooks {
+  std::function<const Colour*(int column, const Colour* counts)> column;
+  std::function<void(TBitmap&)> finished;
+};
+
 // The picture drawn at its device size and ratio.
 qreal DrawPictureAt(const PictureDrawing& d,
                     const std::function<PictureColumns(QSize device, qreal ratio)>& columns,
-                    QSize device, qreal ratio) {
+                    QSize device, qreal ratio, const CountHooks* hooks) {
   TBitmap bitmap;
   bitmap.SetWidth(device.width());
   bitmap.SetHeight(device.height());
@@ -61,9 +87,18 @@ qreal DrawPictureAt(const PictureDrawing& d,
   const PictureColumns picture = columns(device, ratio);
   ColumnJob job(picture.columns, picture.length, picture.pieces, picture.compute,
                 d.gauge ? DrawingWorkers() : 0, Application->Waker());
+  // Pixel (X, Y) is entry Y + firstRow of column X: an odd height drops the top one.
+  const int rows = picture.length - picture.firstRow;
   const bool drawn = DrawColumns(
-      bitmap, picture.columns, picture.length, d.gauge, d.gaugeMax + 1,
-      [&](int i) { return job.Get(i); }, d.stop);
+      bitmap, picture.columns, rows, d.gauge, d.gaugeMax + 1,
+      [&](int i) -> const Colour* {
+        const Colour* column = job.Get(i);
+        if (!column) return nullptr;
+        column += picture.firstRow;
+        return hooks ? hooks->column(i, column) : column;
+      },
+      d.stop);
+  if (drawn && hooks) hooks->finished(bitmap);
   if (drawn && d.pictureFirst) d.target->SetPicture(bitmap, ratio);
   if (d.gauge) d.gauge->SetProgress(0);
   if (drawn && !d.pictureFirst) d.target->SetPicture(bitmap, ratio);
@@ -78,23 +113,80 @@ int NestedDrawings() {
 
 qreal DrawPicture(const PictureDrawing& d,
                   const std::function<PictureColumns(QSize device, qreal ratio)>& columns) {
-  // Out of memory the picture on screen stays, and the box says so in the
-  // window's language.
-  try {
-    return DrawPictureAt(d, columns, DeviceSize(d.target, d.target->size()), PixelRatio(d.target));
-  } catch (const std::bad_alloc&) {
-    if (d.gauge) d.gauge->SetProgress(0);
-    throw std::runtime_error(NoMemoryForPicture());
-  }
+  return InTurkishOutOfMemory(d, [&] {
+    return DrawPictureAt(d, columns, DeviceSize(d.target, d.target->size()), PixelRatio(d.target),
+                         nullptr);
+  });
 }
 
 qreal DrawMandelbrotPicture(const PictureDrawing& drawing, const PictureSettings& settings) {
   return DrawPicture(drawing, [&](QSize device, qreal ratio) {
-    const View& view = settings.view;
-    const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};
+    const View deviceView = DeviceView(settings.view, ratio);
     return MandelbrotColumns(deviceView, device.width(), device.height(), settings.limit,
                              settings.order);
   });
+}
+
+namespace {
+
+qreal DrawCountsAt(const PictureDrawing& d, const PictureSettings& settings,
+                   const std::function<std::optional<ColourScheme>()>& scheme,
+                   std::vector<std::uint32_t>& counts, int& density) {
+  const QSize device = DeviceSize(d.target, d.target->size());
+  const qreal ratio = PixelRatio(d.target);
+  const int w = device.width(), h = device.height();
+  const View deviceView = DeviceView(settings.view, ratio);
+  std::vector<std::uint32_t> drawn(std::size_t(w) * std::size_t(h));
+  // Columns show as they come at the density of the picture before: an
+  // automatic one needs every count.
+  const std::optional<ColourScheme> first = scheme();
+  const int previewDensity = first && first->density != kAutoDensity ? first->density
+                             : density > 0                           ? density
+                                                                     : kMinAutoDensity;
+  std::vector<Colour> column(static_cast<std::size_t>(h));
+  const CountHooks hooks{[&](int x, const Colour* values) -> const Colour* {
+                           for (int y = 0; y < h; ++y) {
+                             const std::uint32_t n = values[y];
+                             drawn[std::size_t(y) * std::size_t(w) + std::size_t(x)] = n;
+                             column[std::size_t(y)] =
+                                 first ? SchemeColour(*first, previewDensity, n, settings.limit)
+                                       : MakeColour(MandelbrotRamp(int(n), settings.limit),
+                                                    settings.order);
+                           }
+                           return column.data();
+                         },
+                         [&](TBitmap& bitmap) {
+                           // The scheme chosen by the time the picture is whole.
+                           PictureSettings whole = settings;
+                           whole.width = w;
+                           whole.height = h;
+                           whole.scheme = scheme();
+                           density = ColourBitmap(whole, drawn, bitmap);
+                         }};
+  const qreal result = DrawPictureAt(
+      d, [&](QSize, qreal) { return MandelbrotCountColumns(deviceView, w, h, settings.limit); },
+      device, ratio, &hooks);
+  if (result > 0) counts = std::move(drawn);
+  return result;
+}
+
+}  // namespace
+
+qreal DrawMandelbrotCounts(const PictureDrawing& d, const PictureSettings& settings,
+                           const std::function<std::optional<ColourScheme>()>& scheme,
+                           std::vector<std::uint32_t>& counts, int& density) {
+  return InTurkishOutOfMemory(d,
+                              [&] { return DrawCountsAt(d, settings, scheme, counts, density); });
+}
+
+int ColourBitmap(const PictureSettings& settings, const std::vector<std::uint32_t>& counts,
+                 TBitmap& bitmap) {
+  std::vector<Colour> pixels;
+  const int density = ColourPicture(settings, counts, DrawingWorkers(), pixels);
+  bitmap.SetWidth(settings.width);
+  bitmap.SetHeight(settings.height);
+  bitmap.SetRows(pixels.data(), DrawingWorkers());
+  return density;
 }
 
 bool DrawJuliaPicture(TImage* target, Extended cRe, Extended cIm, ChannelOrder order,

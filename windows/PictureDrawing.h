@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QSize>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include "Bitmap.h"
 #include "Drawing.h"
 #include "Gauge.h"
 #include "Image.h"
@@ -44,6 +48,23 @@ qreal DrawPicture(const PictureDrawing& drawing,
 // times the ratio, while the view and the gauge stay logical. Returns as
 // DrawPicture.
 qreal DrawMandelbrotPicture(const PictureDrawing& drawing, const PictureSettings& settings);
+
+// The Mandelbrot picture of settings as DrawMandelbrotPicture draws it, its
+// escape counts kept in counts (device pixels, row after row) so that it can
+// be coloured anew at once (ColourBitmap). scheme() gives the colour scheme
+// (none: the three bands in the settings' order); the whole picture takes the
+// one chosen when it is whole, and density is then the density it used (0 for
+// the bands). Columns show as they come at the density used before. Returns as
+// DrawPicture; on a stop counts and density stay as they were.
+qreal DrawMandelbrotCounts(const PictureDrawing& drawing, const PictureSettings& settings,
+                           const std::function<std::optional<ColourScheme>()>& scheme,
+                           std::vector<std::uint32_t>& counts, int& density);
+
+// A whole Mandelbrot picture of settings' size coloured from its counts into
+// bitmap, on the drawings' workers: exactly the picture render draws. Returns
+// the density used, as ColourPicture.
+int ColourBitmap(const PictureSettings& settings, const std::vector<std::uint32_t>& counts,
+                 TBitmap& bitmap);
 
 // The filled Julia set of c in target, the square -2..2 stretched to it; with
 // a gauge (the detail picture) as DrawPicture runs it, without one (the

@@ -27,6 +27,22 @@ inline QString PrecisionEnds() {
       "bloklara bölünüyor. Yakınlaşma yine çalışır, ama daha fazla ayrıntı göstermez");
 }
 
+// The whole screen's colour keys, and what they chose.
+inline QString ColourKeysHint() {
+  return QStringLiteral(
+      "R: renkler (Shift+R geri)   + −: yoğunluk   [ ]: kaydırma   A: otomatik yoğunluk");
+}
+inline QString ThreeBands() {
+  return QStringLiteral("Üç renk bandı: yinelemeler Detay'a yayılır (R: bir renk şeması)");
+}
+inline QString SchemeShown(const QString& name, int density, bool automatic, int offset) {
+  return QStringLiteral("%1: her %2 yinelemede bir döngü%3, kaydırma %4")
+      .arg(name)
+      .arg(density)
+      .arg(automatic ? QStringLiteral(" (otomatik)") : QString())
+      .arg(offset);
+}
+
 // A pasted Julia line on the whole screen, which explores the Mandelbrot set.
 inline std::string JuliaNotHere() {
   return "Bir Julia resmi burada açılmaz: ana pencerede yapıştırın";
