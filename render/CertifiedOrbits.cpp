@@ -330,8 +330,8 @@ void RunCertified(const certified::Job& job, int* counts) {
     }
     sinceStop += done;
     if (sinceStop >= kStopCheckSteps) {
+      if (StopAsked(job.stop, sinceStop)) return;
       sinceStop = 0;
-      if (job.stop && job.stop->load(std::memory_order_relaxed)) return;
     }
   }
 }
