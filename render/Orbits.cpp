@@ -141,8 +141,9 @@ PairRun RunX87(OrbitPair& p, int passes) {
       "orb %[again1], %[ordered]\n\t"
       "jnz 2f\n"
       "3:\n\t"
+      // Signed, as RunPlain's done < passes.
       "cmpl %[passes], %[done]\n\t"
-      "jb 1b\n"
+      "jl 1b\n"
       "2:\n\t"
       "fstpt 0(%[p])\n\t"
       "fstpt 32(%[p])\n\t"

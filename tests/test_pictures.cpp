@@ -347,6 +347,7 @@ class TestPictures : public QObject {
         40);
     // At least one pass, also when none is asked for.
     row("asked for none", {0, 0, 0, 0, 0.2L, -0.3L, -0.1L}, 0);
+    row("asked for fewer than none", {0, 0, 0, 0, 0.2L, -0.3L, -0.1L}, -1);
   }
   void pairedKernelIsItsTwin() {
     QFETCH(QList<Extended>, state);
@@ -461,25 +462,26 @@ class TestPictures : public QObject {
   // the watch sets the flag after some 4 million steps and sees no step
   // after that look. The certified kernel writes no count.
   void stopAtTheLargestLimit() {
-    const Extended cIm[] = {1e-300L, 0.0L, -1e-300L, 3e-300L};
-    constexpr int n = int(std::size(cIm));
-    const auto stopped = [&](Kernel kernel, int* counts) {
+    const auto stopped = [](const QList<Extended>& cIm, Kernel kernel, int* counts) {
       std::atomic<bool> stop{false};
       StepWatch watch(stop, 1 << 22);
-      ColumnCounts(0.25L, cIm, n, INT_MAX, EscapeThreshold(), &stop, counts, kernel);
+      ColumnCounts(0.25L, cIm.data(), int(cIm.size()), INT_MAX, EscapeThreshold(), &stop, counts,
+                   kernel);
       return watch.Spent() && watch.StepsAfterStop() == 0;
     };
     for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
-      int counts[n];
-      QVERIFY(stopped(kernel, counts));
+      int counts[4];
+      QVERIFY(stopped({1e-300L, 0.0L, -1e-300L, 3e-300L}, kernel, counts));
     }
+    // Off the axis alone, which the vectors keep through all their steps:
+    // only their own look at the stop ends them.
     for (const std::int64_t target : CertifiedTargets()) {
       UseCertifiedTarget(target);
-      int counts[n] = {-7, -7, -7, -7};
-      const bool ok = stopped(Kernel::Certified, counts);
+      int counts[3] = {-7, -7, -7};
+      const bool ok = stopped({1e-300L, -1e-300L, 3e-300L}, Kernel::Certified, counts);
       UseCertifiedTarget(0);
       QVERIFY2(ok, CertifiedTargetName(target));
-      QCOMPARE(QList<int>(counts, counts + n), QList<int>({-7, -7, -7, -7}));
+      QCOMPARE(QList<int>(counts, counts + 3), QList<int>({-7, -7, -7}));
     }
   }
 
