@@ -184,6 +184,7 @@ MUTATIONS = [
     # The counts at the largest limit, and the stop there.
     ("pair-passes-int", "render/Orbits.h", "  long long done;    // passes", "  int done;    // passes", ""),
     ("pair-save-at-int", "render/Orbits.h", "  long long saveAt;  // the pass", "  int saveAt;  // the pass", ""),
+    ("pair-x87-unsigned", "render/Orbits.cpp", '"jl 1b\\n"', '"jb 1b\\n"', ""),
     ("pair-stop-ignored", "render/Orbits.cpp", "&& !stopped(ran)) {", "&& (stopped(ran) || true)) {", ""),
     ("pair-axis-in-the-pair", "render/Orbits.cpp", "      if (cIm[i] == 0) {\n        counts[i]", "      if (false) {\n        counts[i]", "equivalent: on the axis z_im stays a zero, and the 2D step gives the 1D one's values"),
     # The certified kernel: the bound's terms, what it proves, the counts and the stop.

@@ -462,23 +462,25 @@ class TestPictures : public QObject {
   // the watch sets the flag after some 4 million steps and sees no step
   // after that look. The certified kernel writes no count.
   void stopAtTheLargestLimit() {
-    const auto stopped = [](const QList<Extended>& cIm, Kernel kernel, int* counts) {
+    const auto stopped = [](Extended cRe, const QList<Extended>& cIm, Kernel kernel, int* counts) {
       std::atomic<bool> stop{false};
       StepWatch watch(stop, 1 << 22);
-      ColumnCounts(0.25L, cIm.data(), int(cIm.size()), INT_MAX, EscapeThreshold(), &stop, counts,
+      ColumnCounts(cRe, cIm.data(), int(cIm.size()), INT_MAX, EscapeThreshold(), &stop, counts,
                    kernel);
       return watch.Spent() && watch.StepsAfterStop() == 0;
     };
     for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
       int counts[4];
-      QVERIFY(stopped({1e-300L, 0.0L, -1e-300L, 3e-300L}, kernel, counts));
+      QVERIFY(stopped(0.25L, {1e-300L, 0.0L, -1e-300L, 3e-300L}, kernel, counts));
     }
-    // Off the axis alone, which the vectors keep through all their steps:
-    // only their own look at the stop ends them.
+    // Just inside the cusp, off the axis: the vectors prove these inside
+    // only after some 14 million steps, with no help of the x87 kernel, so
+    // their own look at the stop ends them.
     for (const std::int64_t target : CertifiedTargets()) {
       UseCertifiedTarget(target);
       int counts[3] = {-7, -7, -7};
-      const bool ok = stopped({1e-300L, -1e-300L, 3e-300L}, Kernel::Certified, counts);
+      const bool ok =
+          stopped(0.25L - 1e-12L, {1e-300L, -1e-300L, 3e-300L}, Kernel::Certified, counts);
       UseCertifiedTarget(0);
       QVERIFY2(ok, CertifiedTargetName(target));
       QCOMPARE(QList<int>(counts, counts + 3), QList<int>({-7, -7, -7}));
