@@ -328,10 +328,12 @@ void RunCertified(const certified::Job& job, int* counts) {
       load(a, lanesA);
       both = false;
     }
-    sinceStop += done;
+    // A run of no steps counts as one: the stop is looked at even where
+    // none is taken, and a watch sees each run.
+    sinceStop += std::max(done, 1LL);
     if (sinceStop >= kStopCheckSteps) {
+      if (StopAsked(job.stop, sinceStop)) return;
       sinceStop = 0;
-      if (job.stop && job.stop->load(std::memory_order_relaxed)) return;
     }
   }
 }

@@ -9,4 +9,21 @@ Extended EscapeThreshold() {
   return base * base;  // an integral power multiplies: one rounding
 }
 
+StepWatch::StepWatch(std::atomic<bool>& stop, long long budget)
+    : stop_(stop), budget_(budget), outer_(detail::stepWatch) {
+  detail::stepWatch = this;
+}
+
+StepWatch::~StepWatch() {
+  detail::stepWatch = outer_;
+}
+
+void StepWatch::Count(long long steps) {
+  steps_ += steps;
+  if (!Spent() && steps_ > budget_) {
+    stepsAtStop_ = steps_;
+    stop_.store(true, std::memory_order_relaxed);
+  }
+}
+
 }  // namespace kd

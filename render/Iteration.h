@@ -15,6 +15,42 @@ constexpr int kStopCheckSteps = 1 << 16;
 // Steps between two comparisons of the iterate with the saved one.
 constexpr int kRepeatStride = 16;
 
+// Tests watch the kernels of their thread: each look of a kernel at its stop
+// request first tells the watch how many steps it took since its last look,
+// and once they pass the watch's budget the watch sets the stop flag, which
+// that look then finds. A kernel that never ends thus fails a check instead
+// of hanging its test, and no clock is read.
+class StepWatch {
+ public:
+  // Watches this thread's kernels while it lives; `stop` is the flag they are given.
+  StepWatch(std::atomic<bool>& stop, long long budget);
+  ~StepWatch();
+  StepWatch(const StepWatch&) = delete;
+  StepWatch& operator=(const StepWatch&) = delete;
+
+  void Count(long long steps);
+  long long Steps() const { return steps_; }
+  bool Spent() const { return stepsAtStop_ >= 0; }
+  // Steps reported after the look that found the flag set: none if the
+  // kernel ended there.
+  long long StepsAfterStop() const { return Spent() ? steps_ - stepsAtStop_ : 0; }
+
+ private:
+  std::atomic<bool>& stop_;
+  long long budget_, steps_ = 0, stepsAtStop_ = -1;
+  StepWatch* outer_;
+};
+
+namespace detail {
+inline thread_local StepWatch* stepWatch = nullptr;
+}  // namespace detail
+
+// A kernel's look at its stop request, `steps` after its last one.
+inline bool StopAsked(const std::atomic<bool>* stop, long long steps) {
+  if (StepWatch* watch = detail::stepWatch) watch->Count(steps);
+  return stop && stop->load(std::memory_order_relaxed);
+}
+
 namespace detail {
 
 // The escape loop around one step of an orbit: `step` advances z and tells
@@ -50,7 +86,7 @@ inline int EscapeLoop(int limit, const std::atomic<bool>* stop, Step step, Save 
       saveAt += (n / 8 / kRepeatStride + 1) * kRepeatStride;
     }
     if (n == lookAt) {
-      if (stop && stop->load(std::memory_order_relaxed)) return n;
+      if (StopAsked(stop, kStopCheckSteps)) return n;
       lookAt += kStopCheckSteps;
     }
   }

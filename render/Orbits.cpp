@@ -13,8 +13,6 @@ namespace {
 static_assert(kLookPasses == kRepeatStride,
               "cycles are found as soon as MandelbrotCount finds them");
 
-// Passes of a run at most: the stop request is looked at between runs.
-constexpr int kMaxRunPasses = 4096;
 // Steps an orbit takes alone before it joins the pair. Most orbits that end
 // early end within them, without the cost of a place in the pair.
 constexpr int kAloneSteps = kRepeatStride;
@@ -143,8 +141,9 @@ PairRun RunX87(OrbitPair& p, int passes) {
       "orb %[again1], %[ordered]\n\t"
       "jnz 2f\n"
       "3:\n\t"
+      // Signed, as RunPlain's done < passes.
       "cmpl %[passes], %[done]\n\t"
-      "jb 1b\n"
+      "jl 1b\n"
       "2:\n\t"
       "fstpt 0(%[p])\n\t"
       "fstpt 32(%[p])\n\t"
@@ -162,6 +161,29 @@ PairRun RunX87(OrbitPair& p, int passes) {
 
 }  // namespace
 
+PairPasses PairPasses::Entered(int n) {
+  PairPasses p{n, 0};
+  p.Saved();
+  return p;
+}
+
+void PairPasses::Saved() {
+  saveAt = done + (done / 8 / kRepeatStride + 1) * kRepeatStride;
+}
+
+int PairPasses::RunLength(int limit) const {
+  return int(std::min<long long>({kMaxRunPasses, (long long)limit + 1 - done, saveAt - done}));
+}
+
+int PairPasses::Escaped(int passes) const {
+  return int(done + passes - 1);
+}
+
+bool PairPasses::Inside(int passes, bool repeated, int limit) {
+  done += passes;
+  return repeated || done > limit;
+}
+
 PairRun RunPair(OrbitPair& pair, int passes, Kernel kernel) {
 #if defined(__x86_64__)
   if (kernel == Kernel::Paired) return RunX87(pair, passes);
@@ -176,37 +198,34 @@ void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Exten
     CertifiedCounts(cRe, cIm, count, limit, threshold, stop, counts);
     return;
   }
-  const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+  // A look at the stop request, `steps` after the last.
+  const auto stopped = [stop](long long steps) { return StopAsked(stop, steps); };
   if (kernel == Kernel::Single || limit < 1) {
-    for (int i = 0; i < count && !stopped(); ++i)
+    for (int i = 0; i < count && !stopped(0); ++i)
       counts[i] = MandelbrotCount(cRe, cIm[i], limit, threshold, stop);
     return;
   }
-  // An orbit in a slot of the pair. A pass tests the z it starts with, so the
-  // orbit's count is its passes that found it inside less the first one, which
-  // tests z = 0: a count of n takes n + 1 passes. An iterate equal to the one
-  // saved ends the orbit at the limit, exactly (see detail::EscapeLoop); it
-  // is saved at growing distances, as MandelbrotCount saves it, at the end of
-  // a run, and compared only in later passes.
+  // An orbit in a slot of the pair, its count its passes that found it
+  // inside less the first one, which tests z = 0. An iterate equal to the
+  // one saved ends the orbit at the limit, exactly (see detail::EscapeLoop);
+  // it is compared only in later passes.
   struct Orbit {
     int pixel = -1;  // none
-    int passes = 0;
-    long long saveAt = 0;
+    PairPasses passes{0, 0};
   };
   OrbitPair pair{};
   pair.cRe = cRe;
   pair.threshold = threshold;
   Orbit orbit[2];
   const auto save = [&](int k) {
-    Orbit& o = orbit[k];
     pair.savedRe[k] = pair.zr[k], pair.savedIm[k] = pair.zi[k];
-    o.saveAt = o.passes + (o.passes / 8 / kRepeatStride + 1) * kRepeatStride;
+    orbit[k].passes.Saved();
   };
   int next = 0;
   // The next point off the axis into slot k; points on it are counted at once.
   const auto start = [&](int k) {
     orbit[k].pixel = -1;
-    while (next < count && !stopped()) {
+    while (next < count && !stopped(0)) {
       const int i = next++;
       if (cIm[i] == 0) {
         counts[i] = MandelbrotCount(cRe, cIm[i], limit, threshold, stop);
@@ -222,8 +241,7 @@ void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Exten
         counts[i] = n;
         continue;
       }
-      // z_n is inside: its pass finds it so again.
-      orbit[k] = {i, n, 0};
+      orbit[k] = {i, PairPasses::Entered(n)};
       pair.zr[k] = zr, pair.zi[k] = zi;
       pair.ci[k] = cIm[i];
       save(k);
@@ -232,14 +250,14 @@ void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Exten
   };
   start(0);
   start(1);
-  while ((orbit[0].pixel >= 0 || orbit[1].pixel >= 0) && !stopped()) {
+  int ran = 0;  // passes of the last run, the one that found an orbit outside included
+  while ((orbit[0].pixel >= 0 || orbit[1].pixel >= 0) && !stopped(ran)) {
     // A run ends where either orbit reaches its limit or its next save.
     int passes = kMaxRunPasses;
     for (int k = 0; k < 2; ++k) {
       const Orbit& o = orbit[k];
       if (o.pixel >= 0) {
-        passes = int(
-            std::min<long long>({passes, (long long)limit + 1 - o.passes, o.saveAt - o.passes}));
+        passes = std::min(passes, o.passes.RunLength(limit));
       } else {
         // An empty slot runs a copy of the other orbit, which ends no run early.
         const int other = 1 - k;
@@ -250,21 +268,21 @@ void ColumnCounts(Extended cRe, const Extended* cIm, int count, int limit, Exten
     const PairRun run = RunPair(pair, passes, kernel);
     // A pass that found an orbit outside is not among run.passes.
     const bool ended = !(run.inside[0] && run.inside[1]);
+    ran = run.passes + (ended ? 1 : 0);
     for (int k = 0; k < 2; ++k) {
       Orbit& o = orbit[k];
       if (o.pixel < 0) continue;
       if (!run.inside[k]) {
-        counts[o.pixel] = o.passes + run.passes - 1;
+        counts[o.pixel] = o.passes.Escaped(run.passes);
         start(k);
         continue;
       }
-      o.passes += run.passes + (ended ? 1 : 0);
-      if (run.repeated[k] || o.passes > limit) {
+      if (o.passes.Inside(ran, run.repeated[k], limit)) {
         counts[o.pixel] = limit;
         start(k);
         continue;
       }
-      if (o.passes >= o.saveAt) save(k);
+      if (o.passes.SaveDue()) save(k);
     }
   }
 }

@@ -39,6 +39,32 @@ struct PairRun {
 // Steps between two comparisons of an orbit with its saved iterate.
 constexpr int kLookPasses = 16;
 
+// Passes of a run at most: the stop request is looked at between runs.
+constexpr int kMaxRunPasses = 4096;
+
+// The passes of one orbit in the pair. A pass tests the z it starts with, so
+// a count of n takes n + 1 passes, and at the limit 2^31 - 1 the last is the
+// 2^31-th: they are counted in 64 bits. The iterate is saved at growing
+// distances, as MandelbrotCount saves it, at the end of a run.
+struct PairPasses {
+  long long done;    // passes that found the orbit inside
+  long long saveAt;  // the pass after which its iterate is saved next
+
+  // Into the pair after n steps alone, z_n saved: its pass finds it inside again.
+  static PairPasses Entered(int n);
+  // Passes the next run may take, 1 to kMaxRunPasses: the orbit's limit and
+  // its next save end it.
+  int RunLength(int limit) const;
+  // After a run whose last of `passes` found the orbit outside: its count.
+  int Escaped(int passes) const;
+  // After `passes` more that found it inside: true once the limit's pass
+  // is among them, or it came back to its saved iterate (its count is then
+  // the limit).
+  bool Inside(int passes, bool repeated, int limit);
+  bool SaveDue() const { return done >= saveAt; }
+  void Saved();
+};
+
 // Up to `passes` (at least 1) passes over both orbits. Each pass tests z
 // against the threshold and then steps it, sharing the squares of z between
 // the two: |z|^2 = (zr * zr) + (zi * zi), then z <- (((zr * zr) + cRe) -

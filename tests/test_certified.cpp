@@ -10,6 +10,7 @@
 #include "CertifiedOrbits.h"
 #include "CoreTestMain.h"
 #include "Iteration.h"
+#include "KernelWatch.h"
 #include "Orbits.h"
 #include "PlainLoop.h"
 #include "View.h"
@@ -95,20 +96,21 @@ QString FollowBound(long double cr, long double ci, int limit, long long& steps,
 
 // The counts of a w by h picture of a view, column by column, rows from the
 // bottom, each column in one call (more rows than the certified kernel
-// takes at once).
-std::vector<int> PictureCounts(const View& v, int w, int h, int limit, Kernel kernel,
-                               const std::atomic<bool>* stop = nullptr) {
+// takes at once); none if a kernel went on past every orbit's limit.
+std::vector<int> PictureCounts(const View& v, int w, int h, int limit, Kernel kernel) {
   std::vector<int> counts(std::size_t(w) * std::size_t(h), -7);
   std::vector<Extended> cIm(static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y)
     cIm[std::size_t(y)] = ViewIm(v, y - h / 2);
   for (int x = 0; x < w; ++x)
-    ColumnCounts(ViewRe(v, x - w / 2), cIm.data(), h, limit, EscapeThreshold(), stop,
-                 counts.data() + std::size_t(x) * std::size_t(h), kernel);
+    if (!WatchedCounts(ViewRe(v, x - w / 2), cIm.data(), h, limit,
+                       counts.data() + std::size_t(x) * std::size_t(h), kernel))
+      return {};
   return counts;
 }
 
 QString FirstDifference(const std::vector<int>& got, const std::vector<int>& want, int h) {
+  if (got.empty()) return "a kernel went on past every orbit's limit";
   for (std::size_t i = 0; i < got.size(); ++i)
     if (got[i] != want[i])
       return QString("column %1 row %2: %3 instead of %4")
@@ -308,6 +310,7 @@ class TestCertified : public QObject {
     QFETCH(int, columns);
     constexpr int h = 320;
     const std::vector<int> single = PictureCounts(view, columns, h, limit, Kernel::Single);
+    QVERIFY2(!single.empty(), "one orbit after another went on past the limit");
     for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain}) {
       const std::vector<int> other = PictureCounts(view, columns, h, limit, kernel);
       QVERIFY2(other == single, qPrintable(FirstDifference(other, single, h)));
@@ -369,7 +372,7 @@ class TestCertified : public QObject {
     for (const std::int64_t target : CertifiedTargets()) {
       UseCertifiedTarget(target);
       int counts[n];
-      ColumnCounts(re, cIm, n, 20000, EscapeThreshold(), nullptr, counts, Kernel::Certified);
+      QVERIFY(WatchedCounts(re, cIm, n, 20000, counts, Kernel::Certified));
       for (int i = 0; i < n; ++i)
         QCOMPARE(counts[i], PlainCount(re, cIm[i], 20000));
     }
@@ -397,7 +400,7 @@ class TestCertified : public QObject {
     }
     // Without the stop the cusp's points stay inside past many looks at it.
     int counts[n];
-    ColumnCounts(0.25L, cIm, n, 1 << 18, EscapeThreshold(), nullptr, counts, Kernel::Certified);
+    QVERIFY(WatchedCounts(0.25L, cIm, n, 1 << 18, counts, Kernel::Certified));
     for (int i = 0; i < n; ++i)
       QCOMPARE(counts[i], PlainCount(0.25L, cIm[i], 1 << 18));
     QCOMPARE(counts[0], 1 << 18);

@@ -1,6 +1,7 @@
 // Whole Mandelbrot and Julia pictures pinned: checksums written here, and
 // plain loops written from the formulas, so that no change of the arithmetic,
 // of its order or of a shortcut in the renderer can change a pixel unnoticed.
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "CertifiedOrbits.h"
 #include "CoreTestMain.h"
 #include "Drawing.h"
+#include "KernelWatch.h"
 #include "Picture.h"
 #include "PlainLoop.h"
 
@@ -30,17 +32,19 @@ Picture PlainPicture(const View& v, int limit, int order) {
   return PlainMandelbrotPicture(v.centerRe, v.centerIm, v.pixelScale, kW, kH, limit, order);
 }
 
+// Empty if a kernel went on past every orbit's limit and its watch stopped it.
 Picture RendererPicture(const View& v, int limit, ChannelOrder order, bool mirror,
                         Kernel kernel = Kernel::Paired) {
   Picture p(std::size_t(kW) * kH);
   std::vector<Colour> column(kH);
   const Extended b = EscapeThreshold();
+  KernelWatch watch(kW * kH, limit);
   for (int x = -kW / 2; x < kW / 2; ++x) {
-    MandelbrotColumn(v, x, kH / 2, limit, b, order, column.data(), nullptr, mirror, kernel);
+    MandelbrotColumn(v, x, kH / 2, limit, b, order, column.data(), &watch.stop, mirror, kernel);
     for (int row = 0; row < kH; ++row)
       p[std::size_t(row) * kW + std::size_t(x + kW / 2)] = column[std::size_t(row)];
   }
-  return p;
+  return watch.Ended() ? p : Picture();
 }
 
 quint64 Checksum(const Picture& p) {
@@ -49,6 +53,7 @@ quint64 Checksum(const Picture& p) {
 
 // The first differing pixel, for the failure message.
 QString FirstDifference(const Picture& got, const Picture& want, int w = kW) {
+  if (got.empty()) return "a kernel went on past every orbit's limit";
   if (got.size() != want.size())
     return QString("%1 pixels instead of %2").arg(got.size()).arg(want.size());
   for (std::size_t i = 0; i < got.size(); ++i)
@@ -303,7 +308,7 @@ class TestPictures : public QObject {
     constexpr int n = int(std::size(cIm));
     for (const Kernel kernel : {Kernel::Certified, Kernel::Paired, Kernel::PairedPlain}) {
       int counts[n];
-      ColumnCounts(re, cIm, n, limit, EscapeThreshold(), nullptr, counts, kernel);
+      QVERIFY(WatchedCounts(re, cIm, n, limit, counts, kernel));
       for (int i = 0; i < n; ++i)
         QCOMPARE(counts[i], cIm[i] == im || cIm[i] == -im ? plain : PlainCount(re, cIm[i], limit));
     }
@@ -342,6 +347,7 @@ class TestPictures : public QObject {
         40);
     // At least one pass, also when none is asked for.
     row("asked for none", {0, 0, 0, 0, 0.2L, -0.3L, -0.1L}, 0);
+    row("asked for fewer than none", {0, 0, 0, 0, 0.2L, -0.3L, -0.1L}, -1);
   }
   void pairedKernelIsItsTwin() {
     QFETCH(QList<Extended>, state);
@@ -394,11 +400,90 @@ class TestPictures : public QObject {
       const Extended cIm[] = {im, 0.5L, im};
       for (const Kernel kernel : {Kernel::Certified, Kernel::Paired, Kernel::PairedPlain}) {
         int counts[3];
-        ColumnCounts(re, cIm, 3, limit, EscapeThreshold(), nullptr, counts, kernel);
+        QVERIFY(WatchedCounts(re, cIm, 3, limit, counts, kernel));
         QCOMPARE(counts[0], std::min(n, limit));
         QCOMPARE(counts[2], std::min(n, limit));
         QCOMPARE(counts[1], PlainCount(re, 0.5L, limit));
       }
+    }
+  }
+
+  // An orbit's passes in the pair, run after run as the kernel takes them,
+  // every pass inside: no run is empty or longer than the stop request
+  // waits, none passes the limit's pass, and the last ends exactly there,
+  // the limit + 1-th pass, 2^31 at the largest limit. An orbit that the last
+  // pass finds outside counts the limit.
+  void pairPassesThroughTheLimit_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("alone");  // steps inside before the orbit enters the pair
+    QTest::newRow("largest limit") << INT_MAX << 16;
+    QTest::newRow("largest limit, entered late") << INT_MAX << INT_MAX - 5000;
+    QTest::newRow("largest limit, entered at its last step") << INT_MAX << INT_MAX - 1;
+    QTest::newRow("limit 17") << 17 << 16;
+    QTest::newRow("limit 250") << 250 << 16;
+  }
+  void pairPassesThroughTheLimit() {
+    QFETCH(int, limit);
+    QFETCH(int, alone);
+    PairPasses p = PairPasses::Entered(alone);
+    long long taken = alone;
+    for (;;) {
+      const int run = p.RunLength(limit);
+      QVERIFY2(run >= 1 && run <= kMaxRunPasses, qPrintable(QString::number(run)));
+      QVERIFY2(taken + run <= (long long)limit + 1, qPrintable(QString::number(taken)));
+      const PairPasses before = p;
+      taken += run;
+      if (p.Inside(run, false, limit)) {
+        QCOMPARE(taken, (long long)limit + 1);
+        QCOMPARE(before.Escaped(run), limit);
+        return;
+      }
+      QCOMPARE(before.Escaped(run), int(taken - 1));
+      if (p.SaveDue()) p.Saved();
+    }
+  }
+
+  // c = 1/4 + 1e-300 i creeps towards 1/2 and returns to no iterate within
+  // 2^31 steps: at the largest limit the x87 kernel counts both orbits of the
+  // pair through all of them (a few seconds) to the limit itself.
+  void creepingOrbitAtTheLargestLimit() {
+    const Extended cIm[] = {1e-300L, 2e-300L};
+    int counts[2] = {-7, -7};
+    // The two orbits share their passes: a run more than those is one too many.
+    std::atomic<bool> stop{false};
+    StepWatch watch(stop, (long long)INT_MAX + 1);
+    ColumnCounts(0.25L, cIm, 2, INT_MAX, EscapeThreshold(), &stop, counts, Kernel::Paired);
+    QVERIFY2(!watch.Spent(), qPrintable(QString("%1 passes").arg(watch.Steps())));
+    QCOMPARE(counts[0], INT_MAX);
+    QCOMPARE(counts[1], INT_MAX);
+  }
+
+  // At the largest limit a stop request ends every kernel at its next look:
+  // the watch sets the flag after some 4 million steps and sees no step
+  // after that look. The certified kernel writes no count.
+  void stopAtTheLargestLimit() {
+    const auto stopped = [](Extended cRe, const QList<Extended>& cIm, Kernel kernel, int* counts) {
+      std::atomic<bool> stop{false};
+      StepWatch watch(stop, 1 << 22);
+      ColumnCounts(cRe, cIm.data(), int(cIm.size()), INT_MAX, EscapeThreshold(), &stop, counts,
+                   kernel);
+      return watch.Spent() && watch.StepsAfterStop() == 0;
+    };
+    for (const Kernel kernel : {Kernel::Paired, Kernel::PairedPlain, Kernel::Single}) {
+      int counts[4];
+      QVERIFY(stopped(0.25L, {1e-300L, 0.0L, -1e-300L, 3e-300L}, kernel, counts));
+    }
+    // Just inside the cusp, off the axis: the vectors prove these inside
+    // only after some 14 million steps, with no help of the x87 kernel, so
+    // their own look at the stop ends them.
+    for (const std::int64_t target : CertifiedTargets()) {
+      UseCertifiedTarget(target);
+      int counts[3] = {-7, -7, -7};
+      const bool ok =
+          stopped(0.25L - 1e-12L, {1e-300L, -1e-300L, 3e-300L}, Kernel::Certified, counts);
+      UseCertifiedTarget(0);
+      QVERIFY2(ok, CertifiedTargetName(target));
+      QCOMPARE(QList<int>(counts, counts + 3), QList<int>({-7, -7, -7}));
     }
   }
 
