@@ -106,9 +106,8 @@ int Parse(const QStringList& arguments, ZoomRequest& request, QString& error) {
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                   QStringLiteral("OUT"));
   const std::initializer_list<const QCommandLineOption*> all = {
-      &centre, &scale, &from,  &to,    &toScale, &toFrom,   &frames,   &seconds,
-      &fps,    &size,  &limit, &order, &colours, &density, &offset,
-      &range,  &assemble, &lossless, &output};
+      &centre, &scale, &from,    &to,      &toScale, &toFrom, &frames,   &seconds,  &fps,   &size,
+      &limit,  &order, &colours, &density, &offset,  &range,  &assemble, &lossless, &output};
   for (const auto* o : all)
     parser.addOption(*o);
   if (!parser.parse(QStringList{QStringLiteral("zoom")} + arguments)) {

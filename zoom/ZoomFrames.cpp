@@ -59,10 +59,8 @@ bool SettleZoomDensity(ZoomSettings& zoom, const ZoomProgress& progress) {
   std::vector<std::uint32_t> counts;
   int found[2] = {};
   for (int end = 0; end < 2; ++end) {
-    const PictureSettings frame =
-        ZoomFrameSettings(zoom, end == 0 ? 0 : zoom.path.frames - 1);
-    if (!RenderCounts(frame, workers, progress.stop ? *progress.stop : never, counts))
-      return false;
+    const PictureSettings frame = ZoomFrameSettings(zoom, end == 0 ? 0 : zoom.path.frames - 1);
+    if (!RenderCounts(frame, workers, progress.stop ? *progress.stop : never, counts)) return false;
     found[end] = AutoDensity(counts.data(), counts.size(), frame.limit, workers);
   }
   zoom.firstDensity = found[0];

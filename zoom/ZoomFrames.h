@@ -54,7 +54,6 @@ QString ZoomFrameName(int k);
 // no fault here: false.
 bool IsZoomFrame(const QString& path, const PictureSettings& frame);
 
-
 // Draws frames first to last into folder (which exists), each written under
 // a temporary name and renamed when whole; a frame already there and whole
 // is kept. Empty when done, PngStopped() when stopped, else the reason.
