@@ -56,7 +56,8 @@ bool IsZoomFrame(const QString& path, const PictureSettings& frame);
 
 // Draws frames first to last into folder (which exists), each written under
 // a temporary name and renamed when whole; a frame already there and whole
-// is kept. Empty when done, PngStopped() when stopped, else the reason.
+// is kept; an automatic density is settled first. Empty when done,
+// PngStopped() when stopped, else the reason.
 // *written counts the frames drawn.
 Reason WriteZoomFrames(const ZoomSettings& zoom, const QString& folder, int first, int last,
                        const ZoomProgress& progress, int* written = nullptr);
