@@ -2,7 +2,9 @@
 // ends render's of the two views byte for byte; a stopped zoom goes on where
 // it stopped; ranges drawn apart give the same files; the lossless video
 // decodes to the frames' pixels; assemble refuses a gap or a foreign frame;
-// the argument errors; and the program itself with and without a terminal.
+// in a colour scheme, the density frame by frame and frames of another
+// scheme redrawn; the argument errors; and the program itself with and
+// without a terminal.
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
