@@ -9,6 +9,7 @@
 #include "PictureFile.h"
 #include "Real48.h"
 #include "SavedPicture.h"
+#include "SchemeText.h"
 
 namespace kd {
 
@@ -95,6 +96,48 @@ QString ReadSize(const QString& text, int& width, int& height) {
         .arg(kMaxSide);
   width = w;
   height = h;
+  return {};
+}
+
+QString ReadScheme(const QCommandLineParser& parser, const QCommandLineOption& colours,
+                   const QCommandLineOption& density, const QCommandLineOption& offset,
+                   bool orderGiven, std::optional<ColourScheme>& scheme) {
+  if (parser.isSet(colours)) {
+    const QString text = parser.value(colours);
+    SchemeFault fault;
+    auto read = ParseSchemeColours(Std(text), &fault);
+    if (!read)
+      return QStringLiteral("--colours: %1 %2")
+          .arg(Quoted(text), QString::fromStdString(SchemeFaultText(fault, false)));
+    if (scheme) {
+      read->density = scheme->density;
+      read->offset = scheme->offset;
+    }
+    scheme = std::move(*read);
+  }
+  for (const auto* o : {&density, &offset})
+    if (parser.isSet(*o) && !scheme)
+      return QStringLiteral("--%1 needs a colour scheme: give --colours")
+          .arg(o->names().constFirst());
+  if (orderGiven && scheme) return QStringLiteral("--order does not apply to a colour scheme");
+  if (parser.isSet(density)) {
+    const QString text = parser.value(density);
+    const auto p = ParseDensity(Std(text));
+    if (!p)
+      return QStringLiteral("--density: %1 %2")
+          .arg(Quoted(text),
+               QString::fromStdString(SchemeFaultText(SchemeFault::BadDensity, false)));
+    scheme->density = *p;
+  }
+  if (parser.isSet(offset)) {
+    const QString text = parser.value(offset);
+    const auto k = ParseOffset(Std(text));
+    if (!k)
+      return QStringLiteral("--offset: %1 %2")
+          .arg(Quoted(text),
+               QString::fromStdString(SchemeFaultText(SchemeFault::BadOffset, false)));
+    scheme->offset = *k;
+  }
   return {};
 }
 

@@ -8,8 +8,10 @@
 #include <QString>
 #include <atomic>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
+#include "ColourScheme.h"
 #include "Colours.h"
 #include "Extended.h"
 
@@ -35,6 +37,12 @@ QString ReadLimit(const QString& text, int& limit);
 QString ReadOrder(const QString& text, ChannelOrder& order);
 // WxH with sides from 1 to kMaxSide.
 QString ReadSize(const QString& text, int& width, int& height);
+// --colours, --density and --offset into scheme, which a file may have
+// given already: its density and offset stay unless given. A scheme has its
+// own colours, so with one an --order given (orderGiven) is refused.
+QString ReadScheme(const QCommandLineParser& parser, const QCommandLineOption& colours,
+                   const QCommandLineOption& density, const QCommandLineOption& offset,
+                   bool orderGiven, std::optional<ColourScheme>& scheme);
 
 // The first option given more than once ("--limit is given twice"), or a
 // positional argument ("unexpected argument 'x'"); empty when neither.

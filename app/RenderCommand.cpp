@@ -87,6 +87,11 @@ const char kUsage[] =
     "  --seconds T            or the length in seconds, at --fps\n"
     "  --fps F                frames a second, 1 to 1000 (default 30)\n"
     "  --size, --limit, --order  as for render\n"
+    "  --colours, --density, --offset  a colour scheme, as for render; with\n"
+    "                         --density auto (the default) the first and last\n"
+    "                         frames' automatic densities, joined linearly in\n"
+    "                         the frame number, so that nothing flickers; each\n"
+    "                         frame's file says the density it was coloured with\n"
     "  --range FIRST-LAST     only those frames (numbered from 0) into the folder\n"
     "  --lossless             FFV1 in a .mkv file instead of H.264\n"
     "  --assemble FOLDER      encode a folder of frames, all of one zoom\n"
@@ -275,45 +280,9 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   if (why.isEmpty() && parser.isSet(limit)) why = ReadLimit(parser.value(limit), settings.limit);
   if (why.isEmpty() && parser.isSet(order)) why = ReadOrder(parser.value(order), settings.order);
   if (!why.isEmpty()) return bad(why);
-  if (parser.isSet(colours)) {
-    const QString text = parser.value(colours);
-    SchemeFault fault;
-    auto scheme = ParseSchemeColours(Std(text), &fault);
-    if (!scheme)
-      return bad(QStringLiteral("--colours: %1 %2")
-                     .arg(Quoted(text), QString::fromStdString(SchemeFaultText(fault, false))));
-    // A file's density and offset stay unless given.
-    if (settings.scheme) {
-      scheme->density = settings.scheme->density;
-      scheme->offset = settings.scheme->offset;
-    }
-    settings.scheme = std::move(*scheme);
-  }
-  for (const auto* o : {&density, &offset})
-    if (parser.isSet(*o) && !settings.scheme)
-      return bad(QStringLiteral("--%1 needs a colour scheme: give --colours")
-                     .arg(o->names().constFirst()));
-  // The order gives the three-band ramp's channels; a scheme has its own colours.
-  if (parser.isSet(order) && settings.scheme)
-    return bad(QStringLiteral("--order does not apply to a colour scheme"));
-  if (parser.isSet(density)) {
-    const QString text = parser.value(density);
-    const auto p = ParseDensity(Std(text));
-    if (!p)
-      return bad(QStringLiteral("--density: %1 %2")
-                     .arg(Quoted(text),
-                          QString::fromStdString(SchemeFaultText(SchemeFault::BadDensity, false))));
-    settings.scheme->density = *p;
-  }
-  if (parser.isSet(offset)) {
-    const QString text = parser.value(offset);
-    const auto k = ParseOffset(Std(text));
-    if (!k)
-      return bad(QStringLiteral("--offset: %1 %2")
-                     .arg(Quoted(text),
-                          QString::fromStdString(SchemeFaultText(SchemeFault::BadOffset, false))));
-    settings.scheme->offset = *k;
-  }
+  // A file's density and offset stay unless given.
+  why = ReadScheme(parser, colours, density, offset, parser.isSet(order), settings.scheme);
+  if (!why.isEmpty()) return bad(why);
   if (parser.isSet(size)) why = ReadSize(parser.value(size), settings.width, settings.height);
   if (!why.isEmpty()) return bad(why);
   if (parser.isSet(julia)) {

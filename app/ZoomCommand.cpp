@@ -99,13 +99,15 @@ int Parse(const QStringList& arguments, ZoomRequest& request, QString& error) {
                            toFrom = valued("to-from"), frames = valued("frames"),
                            seconds = valued("seconds"), fps = valued("fps"), size = valued("size"),
                            limit = valued("limit"), order = valued("order"),
-                           range = valued("range"), assemble = valued("assemble");
+                           range = valued("range"), assemble = valued("assemble"),
+                           colours = valued("colours"), density = valued("density"),
+                           offset = valued("offset");
   const QCommandLineOption lossless(QStringLiteral("lossless"));
   const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {},
                                   QStringLiteral("OUT"));
   const std::initializer_list<const QCommandLineOption*> all = {
-      &centre, &scale, &from,  &to,    &toScale, &toFrom,   &frames,   &seconds,
-      &fps,    &size,  &limit, &order, &range,   &assemble, &lossless, &output};
+      &centre, &scale, &from,    &to,      &toScale, &toFrom, &frames,   &seconds,  &fps,   &size,
+      &limit,  &order, &colours, &density, &offset,  &range,  &assemble, &lossless, &output};
   for (const auto* o : all)
     parser.addOption(*o);
   if (!parser.parse(QStringList{QStringLiteral("zoom")} + arguments)) {
@@ -188,6 +190,8 @@ int Parse(const QStringList& arguments, ZoomRequest& request, QString& error) {
     why = ReadScale(name(toScale), parser.value(toScale), path.to.pixelScale);
   if (why.isEmpty() && parser.isSet(limit)) why = ReadLimit(parser.value(limit), picture.limit);
   if (why.isEmpty() && parser.isSet(order)) why = ReadOrder(parser.value(order), picture.order);
+  if (why.isEmpty())
+    why = ReadScheme(parser, colours, density, offset, parser.isSet(order), picture.scheme);
   if (why.isEmpty() && parser.isSet(size))
     why = ReadSize(parser.value(size), picture.width, picture.height);
   if (!why.isEmpty()) return bad(why);

@@ -291,6 +291,17 @@ MUTATIONS = [
     ("zoom-last-computed", "zoom/ZoomPath.cpp", "  if (k >= n) return b;\n", "", ""),
     ("zoom-keeps-any-frame", "zoom/ZoomFrames.cpp", "return found && SameFrame(*found, frame);", "return found.has_value();", ""),
     ("zoom-keeps-no-frame", "zoom/ZoomFrames.cpp", "if (!IsZoomFrame(path, frame)) {", "if (true) {", ""),
+    ('zoom-density-per-frame', 'zoom/ZoomFrames.cpp', '  if (frame.scheme && frame.scheme->density == kAutoDensity)\n    frame.scheme->density =', '  if (frame.scheme && frame.scheme->density == kAutoDensity)\n    (void)', ""),
+    ('zoom-density-last-end', 'zoom/ZoomFrames.cpp', 'ZoomFrameSettings(zoom, end == 0 ? 0 : zoom.path.frames - 1)', 'ZoomFrameSettings(zoom, end == 0 ? 0 : zoom.path.frames - 2)', ""),
+    ('zoom-density-from-last', 'zoom/ZoomFrames.cpp', 'zoom.firstDensity = found[0];', 'zoom.firstDensity = found[1];', ""),
+    ('zoom-keeps-other-scheme', 'zoom/ZoomFrames.cpp', 'a.scheme == b.scheme &&', 'a.scheme.has_value() == b.scheme.has_value() &&', ""),
+    ('zoom-keeps-any-colours', 'zoom/ZoomFrames.cpp', 'a.scheme == b.scheme &&', '', ""),
+    ('zoom-assemble-first-density', 'zoom/ZoomFrames.cpp', '    found.picture.scheme->density = kAutoDensity;\n', '', ""),
+    ('zoom-assemble-end-scheme', 'zoom/ZoomFrames.cpp', ' ||\n      b->height != a->height || undensed(b->scheme) != undensed(a->scheme))', ' ||\n      b->height != a->height || (false && undensed(b->scheme) != undensed(a->scheme)))', ""),
+    ('zoom-video-unsettled', 'zoom/ZoomVideo.cpp', '  if (!SettleZoomDensity(zoom, progress)) return PngStopped();\n', '', ""),
+    ('zoom-frames-unsettled', 'zoom/ZoomFrames.cpp', '  if (!SettleZoomDensity(zoom, progress)) return PngStopped();\n', '', ""),
+    ('scheme-order-allowed', 'app/CommandOptions.cpp', 'if (orderGiven && scheme) return', 'if (orderGiven && scheme && false) return', ""),
+    ('zoom-no-scheme', 'app/ZoomCommand.cpp', '    why = ReadScheme(parser, colours, density, offset, parser.isSet(order), picture.scheme);', '    why = ReadScheme(parser, colours, density, offset, parser.isSet(order), picture.scheme), picture.scheme.reset();', ""),
     ("zoom-frame-no-total", "zoom/ZoomFrames.cpp", "return DescribePicture(frame, ImpliedTotalZoom(frame.view.pixelScale));", "return DescribePicture(frame);", ""),
     ("zoom-folder-gap-unseen", "zoom/ZoomFrames.cpp", "    if (numbers[std::size_t(k)] != k)\n", "    if (false)\n", ""),
     ("zoom-folder-middle-unchecked", "zoom/ZoomFrames.cpp", "for (int k = 1; k + 1 < frames; ++k)", "for (int k = 1; k + 1 < 1; ++k)", ""),
@@ -340,7 +351,6 @@ MUTATIONS = [
     ('file-density-twice', 'files/SavedPicture.cpp', 'kC, kScheme, kDensity, kOffset})', 'kC, kScheme, kOffset})', ''),
     ('file-density-alone', 'files/SavedPicture.cpp', '  } else if (densityText || offsetText) {', '  } else if (false) {', ''),
     ('command-density-resolved', 'app/RenderCommand.cpp', 'if (done) settings.scheme->density = ColourPicture(settings, counts, workers, pixels);', 'if (done) ColourPicture(settings, counts, workers, pixels);', ''),
-    ('command-from-keeps-density', 'app/RenderCommand.cpp', '      scheme->density = settings.scheme->density;\n', '', ''),
     ("paste-julia-as-view", "windows/MainUnit.cpp", "  if (view.julia) {\n    OpenJulia(", "  if (false) {\n    OpenJulia(", ""),
     ("paste-julia-takes-more", "texts/ViewLine.cpp", "      if (words[i] != \"--julia\" && words[i] != \"--order\")", "      if (false)", ""),
     ("paste-julia-full-screen", "windows/FullPicture.cpp", "         if (view.julia) throw std::runtime_error(JuliaNotHere());\n", "", ""),
@@ -352,6 +362,7 @@ MUTATIONS = [
     ("full-colours-saved-auto", "windows/FullPicture.cpp", "  if (used) used->density = density_;\n", "", ""),
     ("full-colours-drawing-old-scheme", "windows/PictureDrawing.cpp", "        whole.scheme = scheme();", "        whole.scheme = first;", ""),
     ("full-paste-scheme-ignored", "windows/FullPicture.cpp", "           if (view.scheme)\n             main_.FullScheme = view.scheme;", "           if (false)\n             main_.FullScheme = view.scheme;", ""),
+    ('command-from-keeps-density', 'app/CommandOptions.cpp', '      read->density = scheme->density;\n', '', ''),
 ]
 
 

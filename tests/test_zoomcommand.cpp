@@ -2,7 +2,9 @@
 // ends render's of the two views byte for byte; a stopped zoom goes on where
 // it stopped; ranges drawn apart give the same files; the lossless video
 // decodes to the frames' pixels; assemble refuses a gap or a foreign frame;
-// the argument errors; and the program itself with and without a terminal.
+// in a colour scheme, the density frame by frame and frames of another
+// scheme redrawn; the argument errors; and the program itself with and
+// without a terminal.
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -72,6 +74,19 @@ const QStringList kZoom = {"--to",       "-0.7436438870371,0.1318259042053",
                            "--limit",    "400",
                            "--frames",   "6"};
 
+// The colour schemes the tests draw with, as the command line gives them.
+const QStringList kPalette = {"--colours", "gece"};
+const QStringList kFixedList = {
+    "--colours", "#ff0000,#00ff00,#0000ff", "--density", "50", "--offset", "-7"};
+
+// The density a frame's file says it was coloured with; 0 for the ramp.
+int FileDensity(const QString& path) {
+  SavedPictureFault fault;
+  Reason why;
+  const auto saved = ReadSavedPicture(path, &fault, &why);
+  return saved && saved->settings.scheme ? saved->settings.scheme->density : 0;
+}
+
 ZoomSettings SmallZoom() {
   ZoomSettings zoom;
   zoom.path.from = View{};
@@ -104,9 +119,17 @@ class TestZoomCommand : public QObject {
   }
 
   // Every frame is render's picture of its view; the first and last are
-  // render's of the two views, byte for byte.
+  // render's of the two views, byte for byte, a scheme's at the density the
+  // frame says (an automatic one is the end's own).
+  void framesAreRenders_data() {
+    QTest::addColumn<QStringList>("colours");
+    QTest::newRow("the ramp") << QStringList();
+    QTest::newRow("a palette, auto") << kPalette;
+    QTest::newRow("a list, its density and offset") << kFixedList;
+  }
   void framesAreRenders() {
-    const Result r = Zoom(kZoom + QStringList{"-o", Path("frames/")});
+    QFETCH(QStringList, colours);
+    const Result r = Zoom(kZoom + colours + QStringList{"-o", Path("frames/")});
     QCOMPARE(r.status, kExitDone);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out, QString());
@@ -114,13 +137,22 @@ class TestZoomCommand : public QObject {
     for (int k = 0; k < 6; ++k)
       names << QStringLiteral("frame-0000%1.png").arg(k);
     QCOMPARE(FilesIn(Path("frames")), names);
-    QCOMPARE(Render({"--size", "40x32", "--limit", "400", "-o", Path("a.png")}).status, kExitDone);
-    QCOMPARE(Render({"--centre", "-0.7436438870371,0.1318259042053", "--scale", "4e4", "--size",
-                     "40x32", "--limit", "400", "-o", Path("b.png")})
-                 .status,
-             kExitDone);
-    QCOMPARE(Bytes(Path("frames/frame-00000.png")), Bytes(Path("a.png")));
-    QCOMPARE(Bytes(Path("frames/frame-00005.png")), Bytes(Path("b.png")));
+    // The ends as render draws A and B: a scheme at the density the frame
+    // says, pinned; an automatic one also as render's own.
+    const bool automatic = colours.contains("--colours") && !colours.contains("--density");
+    const QStringList ends[2] = {{"--size", "40x32", "--limit", "400"},
+                                 {"--centre", "-0.7436438870371,0.1318259042053", "--scale", "4e4",
+                                  "--size", "40x32", "--limit", "400"}};
+    for (const bool pin : {true, false}) {
+      if (!pin && !automatic) break;
+      for (int end = 0; end < 2; ++end) {
+        const QString frame = Path("frames/" + ZoomFrameName(end * 5));
+        QStringList arguments = colours + ends[end];
+        if (pin && automatic) arguments << "--density" << QString::number(FileDensity(frame));
+        QCOMPARE(Render(arguments + QStringList{"-o", Path("end.png")}).status, kExitDone);
+        QVERIFY2(Bytes(Path("end.png")) == Bytes(frame), qPrintable(arguments.join(' ')));
+      }
+    }
     const ZoomSettings zoom = SmallZoom();
     for (int k = 0; k < 6; ++k) {
       const QString frame = Path("frames/" + ZoomFrameName(k));
@@ -134,7 +166,7 @@ class TestZoomCommand : public QObject {
       QCOMPARE(saved->settings.view, ZoomFrameView(zoom.path, k));
     }
     // The middle frames are no copies of the ends.
-    QVERIFY(Bytes(Path("frames/frame-00002.png")) != Bytes(Path("a.png")));
+    QVERIFY(Bytes(Path("frames/frame-00002.png")) != Bytes(Path("frames/frame-00000.png")));
   }
 
   // The views from saved pictures, and the length in seconds, give the same
@@ -199,22 +231,91 @@ class TestZoomCommand : public QObject {
     QVERIFY(!IsZoomFrame(Path("parts/frame-00002.png"), ZoomFrameSettings(zoom, 3)));
   }
 
-  // Ranges drawn apart, in any order, give the files of one run.
+  // Ranges drawn apart, in any order, give the files of one run; an
+  // automatic density too, which no range sees both ends of.
+  void rangesMakeTheWhole_data() {
+    QTest::addColumn<QStringList>("colours");
+    QTest::newRow("the ramp") << QStringList();
+    QTest::newRow("a palette, auto") << kPalette;
+  }
   void rangesMakeTheWhole() {
-    QCOMPARE(Zoom(kZoom + QStringList{"-o", Path("once/")}).status, kExitDone);
-    QCOMPARE(Zoom(kZoom + QStringList{"--range", "4-5", "-o", Path("split/")}).status, kExitDone);
-    QCOMPARE(FilesIn(Path("split")), QStringList({"frame-00004.png", "frame-00005.png"}));
-    QCOMPARE(Zoom(kZoom + QStringList{"--range", "0-3", "-o", Path("split/")}).status, kExitDone);
+    QFETCH(QStringList, colours);
+    const QStringList zoom = kZoom + colours;
+    QCOMPARE(Zoom(zoom + QStringList{"-o", Path("once/")}).status, kExitDone);
+    QCOMPARE(Zoom(zoom + QStringList{"--range", "2-4", "-o", Path("split/")}).status, kExitDone);
+    QCOMPARE(FilesIn(Path("split")),
+             QStringList({"frame-00002.png", "frame-00003.png", "frame-00004.png"}));
+    QCOMPARE(Zoom(zoom + QStringList{"--range", "0-5", "-o", Path("split/")}).status, kExitDone);
     QCOMPARE(FilesIn(Path("split")), FilesIn(Path("once")));
     for (const QString& name : FilesIn(Path("once")))
       QCOMPARE(Bytes(Path("split/" + name)), Bytes(Path("once/" + name)));
   }
 
+  // The automatic density of a zoom's frames, as each file says it: the
+  // ends' own, 16 and 73, joined linearly in the frame number, each rounded
+  // to the nearest, (16 (5 - k) + 73 k) / 5; a given density in every frame.
+  void densityFollowsTheFrames_data() {
+    QTest::addColumn<QStringList>("colours");
+    QTest::addColumn<QList<int>>("densities");
+    QTest::newRow("auto") << kPalette << QList<int>{16, 27, 39, 50, 62, 73};
+    QTest::newRow("given") << kPalette + QStringList{"--density", "40"}
+                           << QList<int>{40, 40, 40, 40, 40, 40};
+  }
+  void densityFollowsTheFrames() {
+    QFETCH(QStringList, colours);
+    QFETCH(QList<int>, densities);
+    QCOMPARE(Zoom(kZoom + colours + QStringList{"-o", Path("frames/")}).status, kExitDone);
+    QList<int> found;
+    for (int k = 0; k < 6; ++k)
+      found << FileDensity(Path("frames/" + ZoomFrameName(k)));
+    QCOMPARE(found, densities);
+    // Drawn straight into a video, the frames are coloured alike.
+    QCOMPARE(Zoom(kZoom + colours + QStringList{"--lossless", "-o", Path("zoom.mkv")}).status,
+             kExitDone);
+    int w = 0, h = 0;
+    std::vector<std::vector<Colour>> frames;
+    QVERIFY(DecodeVideo(Path("zoom.mkv"), w, h, frames));
+    QCOMPARE(int(frames.size()), 6);
+    for (int k = 0; k < 6; ++k)
+      QVERIFY2(frames[std::size_t(k)] == Pixels(Path("frames/" + ZoomFrameName(k))),
+               qPrintable(QStringLiteral("frame %1").arg(k)));
+  }
+
+  // Run again in a folder of another scheme's frames, a zoom keeps none of
+  // them: its files are those of a run in an empty folder.
+  void resumeRedrawsAnotherScheme_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("the ramp, then a palette") << QStringList() << kPalette;
+    QTest::newRow("a palette, then the ramp") << kPalette << QStringList();
+    QTest::newRow("another palette") << kPalette << QStringList{"--colours", "alev"};
+    QTest::newRow("another density") << kPalette << kPalette + QStringList{"--density", "39"};
+    QTest::newRow("another offset") << kPalette << kPalette + QStringList{"--offset", "3"};
+  }
+  void resumeRedrawsAnotherScheme() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QCOMPARE(Zoom(kZoom + before + QStringList{"-o", Path("mixed/")}).status, kExitDone);
+    QCOMPARE(Zoom(kZoom + after + QStringList{"-o", Path("mixed/")}).status, kExitDone);
+    QCOMPARE(Zoom(kZoom + after + QStringList{"-o", Path("fresh/")}).status, kExitDone);
+    QCOMPARE(FilesIn(Path("mixed")), FilesIn(Path("fresh")));
+    for (const QString& name : FilesIn(Path("fresh")))
+      QCOMPARE(Bytes(Path("mixed/" + name)), Bytes(Path("fresh/" + name)));
+  }
+
   // FFV1 keeps every pixel: the video, drawn straight or assembled from the
   // folder, decodes to the frames' pixels.
+  void losslessVideoIsTheFrames_data() {
+    QTest::addColumn<QStringList>("colours");
+    QTest::newRow("the ramp") << QStringList();
+    QTest::newRow("a palette, auto") << kPalette;
+    QTest::newRow("a list, its density and offset") << kFixedList;
+  }
   void losslessVideoIsTheFrames() {
-    QCOMPARE(Zoom(kZoom + QStringList{"-o", Path("frames/")}).status, kExitDone);
-    const Result straight = Zoom(kZoom + QStringList{"--lossless", "-o", Path("zoom.mkv")});
+    QFETCH(QStringList, colours);
+    const QStringList zoom = kZoom + colours;
+    QCOMPARE(Zoom(zoom + QStringList{"-o", Path("frames/")}).status, kExitDone);
+    const Result straight = Zoom(zoom + QStringList{"--lossless", "-o", Path("zoom.mkv")});
     QCOMPARE(straight.status, kExitDone);
     QCOMPARE(straight.err, QString());
     const Result assembled =
@@ -276,6 +377,12 @@ class TestZoomCommand : public QObject {
         << "size" << me + "frame-00005.png is no frame of the zoom of frame-00000.png";
     QTest::newRow("no frames") << "empty"
                                << me + "it holds no zoom: no frames frame-00000.png and on";
+    QTest::newRow("a frame of a scheme")
+        << "scheme"
+        << me + "frame-00003.png is no frame of the zoom from frame-00000.png to "
+                "frame-00005.png";
+    QTest::newRow("a scheme at the end")
+        << "scheme end" << me + "frame-00005.png is no frame of the zoom of frame-00000.png";
   }
   void assembleRefusesWhatIsNotOneZoom() {
     QFETCH(QString, change);
@@ -286,13 +393,15 @@ class TestZoomCommand : public QObject {
     if (change == "empty")
       for (const QString& name : FilesIn(folder))
         QVERIFY(QFile::remove(folder + "/" + name));
-    if (change == "foreign" || change == "size") {
-      // The same frame of a zoom one frame longer, or of another size.
+    if (change != "gap" && change != "empty") {
+      // The same frame of a zoom one frame longer, of another size, or in a scheme.
       QStringList other = kZoom;
       other[other.indexOf("--frames") + 1] = change == "foreign" ? "7" : "6";
       if (change == "size") other[other.indexOf("--size") + 1] = "42x32";
+      if (change.startsWith("scheme")) other += kPalette;
       QCOMPARE(Zoom(other + QStringList{"-o", Path("other/")}).status, kExitDone);
-      const QString name = change == "foreign" ? "/frame-00003.png" : "/frame-00005.png";
+      const QString name =
+          change == "foreign" || change == "scheme" ? "/frame-00003.png" : "/frame-00005.png";
       QVERIFY(QFile::remove(folder + name));
       QVERIFY(QFile::copy(Path("other") + name, folder + name));
     }
@@ -381,6 +490,38 @@ class TestZoomCommand : public QObject {
                                                     "or FILE.mkv";
     QTest::newRow("given twice") << to + QStringList{"--frames", "5", "--frames", "6", "-o", "out/"}
                                  << me + "--frames is given twice";
+    const QStringList five = small + QStringList{"--frames", "5", "-o", "out/"};
+    QTest::newRow("an unknown palette")
+        << five + QStringList{"--colours", "mavi"}
+        << me + "--colours: 'mavi' is neither a palette (gece, alev, deniz, gokkusagi, safak) nor "
+                "a list #rrggbb,#rrggbb,...";
+    QTest::newRow("a bad colour") << five + QStringList{"--colours", "#ff0000,#00ff0"}
+                                  << me + "--colours: '#ff0000,#00ff0' has an entry that is not a "
+                                          "colour #rrggbb";
+    QTest::newRow("one colour") << five + QStringList{"--colours", "#ff0000"}
+                                << me + "--colours: '#ff0000' lists one colour: a palette takes 2 "
+                                        "to 256";
+    QTest::newRow("density 0") << five + QStringList{"--colours", "gece", "--density", "0"}
+                               << me + "--density: '0' is neither auto nor an integer from 1 to "
+                                       "2147483647";
+    QTest::newRow("an offset beyond")
+        << five + QStringList{"--colours", "gece", "--offset", "2147483648"}
+        << me + "--offset: '2147483648' is not an integer from -2147483647 to 2147483647";
+    QTest::newRow("a density without a scheme")
+        << five + QStringList{"--density", "5"}
+        << me + "--density needs a colour scheme: give --colours";
+    QTest::newRow("an offset without a scheme")
+        << five + QStringList{"--offset", "5"}
+        << me + "--offset needs a colour scheme: give --colours";
+    QTest::newRow("an order with a scheme")
+        << five + QStringList{"--colours", "gece", "--order", "2"}
+        << me + "--order does not apply to a colour scheme";
+    QTest::newRow("a scheme given twice")
+        << five + QStringList{"--colours", "gece", "--colours", "alev"}
+        << me + "--colours is given twice";
+    QTest::newRow("assemble with a scheme")
+        << QStringList{"--assemble", "out", "--colours", "gece", "-o", "zoom.mp4"}
+        << me + "--colours does not apply to --assemble, which takes the frames' own";
   }
   void argumentErrors() {
     QFETCH(QStringList, arguments);
@@ -404,8 +545,9 @@ class TestZoomCommand : public QObject {
   void help() {
     const Result r = Zoom({"--help"});
     QCOMPARE(r.status, kExitDone);
-    for (const char* option : {"zoom", "--to", "--to-scale", "--to-from", "--frames", "--seconds",
-                               "--fps", "--range", "--lossless", "--assemble"})
+    for (const char* option :
+         {"zoom", "--to", "--to-scale", "--to-from", "--frames", "--seconds", "--fps", "--range",
+          "--lossless", "--assemble", "--colours", "--density", "--offset"})
       QVERIFY2(r.out.contains(QLatin1String(option)), option);
   }
 

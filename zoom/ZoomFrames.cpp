@@ -16,6 +16,8 @@ PictureSettings ZoomFrameSettings(const ZoomSettings& zoom, int k) {
   PictureSettings frame = zoom.picture;
   frame.julia = false;
   frame.view = ZoomFrameView(zoom.path, k);
+  if (frame.scheme && frame.scheme->density == kAutoDensity)
+    frame.scheme->density = ZoomDensity(zoom.firstDensity, zoom.lastDensity, k, zoom.path.frames);
   return frame;
 }
 
@@ -40,7 +42,7 @@ std::optional<PictureSettings> ReadFrame(const QString& path) {
 
 bool SameFrame(const PictureSettings& a, const PictureSettings& b) {
   return !a.julia && !b.julia && a.view == b.view && a.limit == b.limit && a.order == b.order &&
-         a.width == b.width && a.height == b.height;
+         a.scheme == b.scheme && a.width == b.width && a.height == b.height;
 }
 
 int Workers(const ZoomProgress& progress) {
@@ -48,6 +50,23 @@ int Workers(const ZoomProgress& progress) {
 }
 
 }  // namespace
+
+bool SettleZoomDensity(ZoomSettings& zoom, const ZoomProgress& progress) {
+  const auto& scheme = zoom.picture.scheme;
+  if (!scheme || scheme->density != kAutoDensity) return true;
+  static const std::atomic<bool> never{false};
+  const int workers = Workers(progress);
+  std::vector<std::uint32_t> counts;
+  int found[2] = {};
+  for (int end = 0; end < 2; ++end) {
+    const PictureSettings frame = ZoomFrameSettings(zoom, end == 0 ? 0 : zoom.path.frames - 1);
+    if (!RenderCounts(frame, workers, progress.stop ? *progress.stop : never, counts)) return false;
+    found[end] = AutoDensity(counts.data(), counts.size(), frame.limit, workers);
+  }
+  zoom.firstDensity = found[0];
+  zoom.lastDensity = found[1];
+  return true;
+}
 
 bool IsZoomFrame(const QString& path, const PictureSettings& frame) {
   const auto found = ReadFrame(path);
@@ -61,9 +80,11 @@ bool DrawZoomFrame(const ZoomSettings& zoom, int k, const ZoomProgress& progress
                        progress.stop ? *progress.stop : never, pixels);
 }
 
-Reason WriteZoomFrames(const ZoomSettings& zoom, const QString& folder, int first, int last,
+Reason WriteZoomFrames(const ZoomSettings& given, const QString& folder, int first, int last,
                        const ZoomProgress& progress, int* written) {
   if (written) *written = 0;
+  ZoomSettings zoom = given;
+  if (!SettleZoomDensity(zoom, progress)) return PngStopped();
   std::vector<Colour> pixels;
   const int total = last - first + 1;
   for (int k = first; k <= last; ++k) {
@@ -113,8 +134,13 @@ Reason ReadZoomFolder(const QString& folder, ZoomSettings* zoom) {
     return Reason(QStringLiteral("%1 is no frame of a zoom").arg(ZoomFrameName(0)),
                   QStringLiteral("%1 bir yaklaşımın karesi değil").arg(ZoomFrameName(0)));
   const auto b = ReadFrame(dir.filePath(ZoomFrameName(frames - 1)));
+  // A scheme's density may change from end to end, nothing else of it.
+  const auto undensed = [](std::optional<ColourScheme> scheme) {
+    if (scheme) scheme->density = kAutoDensity;
+    return scheme;
+  };
   if (!b || b->limit != a->limit || b->order != a->order || b->width != a->width ||
-      b->height != a->height)
+      b->height != a->height || undensed(b->scheme) != undensed(a->scheme))
     return Reason(QStringLiteral("%1 is no frame of the zoom of %2")
                       .arg(ZoomFrameName(frames - 1), ZoomFrameName(0)),
                   QStringLiteral("%1, %2 ile başlayan yaklaşımın karesi değil")
@@ -122,6 +148,12 @@ Reason ReadZoomFolder(const QString& folder, ZoomSettings* zoom) {
   ZoomSettings found;
   found.path = {a->view, b->view, frames};
   found.picture = *a;
+  // The frames between follow the ends' densities, a fixed one as well.
+  if (a->scheme) {
+    found.picture.scheme->density = kAutoDensity;
+    found.firstDensity = a->scheme->density;
+    found.lastDensity = b->scheme->density;
+  }
   for (int k = 1; k + 1 < frames; ++k)
     if (!IsZoomFrame(dir.filePath(ZoomFrameName(k)), ZoomFrameSettings(found, k)))
       return Reason(QStringLiteral("%1 is no frame of the zoom from %2 to %3")

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "ColourScheme.h"
 #include "Picture.h"
 #include "PngFile.h"
 #include "ZoomPath.h"
@@ -16,16 +17,32 @@ namespace kd {
 // The most frames a zoom has: its files are numbered with five digits.
 constexpr int kZoomMaxFrames = 100000;
 
+struct ZoomProgress {
+  const std::atomic<bool>* stop = nullptr;
+  // After each frame of the range: how many are done (written or found), of how many.
+  std::function<void(int done, int total)> frameDone;
+  int workers = 0;  // 0: one a core
+};
+
 // What a zoom draws: its path, and every other setting of its pictures
 // (limit, colours, size) in `picture`, whose view each frame replaces with
 // its own. New render settings travel here to every frame.
+// A scheme at the automatic density colours frame k at ZoomDensity of the
+// automatic densities of the first and the last frame, which depend on the
+// two ends alone: any range drawn anywhere colours its frames alike.
 struct ZoomSettings {
   ZoomPath path;
   PictureSettings picture;
+  int firstDensity = kAutoDensity, lastDensity = kAutoDensity;  // SettleZoomDensity's
 };
 
-// Frame k's picture, and the texts its file carries: those of `render` of
-// the same view (the total its scale implies), so that a frame is that file.
+// With a scheme at the automatic density, computes the first and the last
+// frame's counts for their automatic densities; false once stopped.
+bool SettleZoomDensity(ZoomSettings& zoom, const ZoomProgress& progress);
+
+// Frame k's picture, at its own density, and the texts its file carries:
+// those of `render` of the same view (the total its scale implies), so that
+// a frame is that file.
 PictureSettings ZoomFrameSettings(const ZoomSettings& zoom, int k);
 TextChunks ZoomFrameTexts(const PictureSettings& frame);
 
@@ -37,21 +54,16 @@ QString ZoomFrameName(int k);
 // no fault here: false.
 bool IsZoomFrame(const QString& path, const PictureSettings& frame);
 
-struct ZoomProgress {
-  const std::atomic<bool>* stop = nullptr;
-  // After each frame of the range: how many are done (written or found), of how many.
-  std::function<void(int done, int total)> frameDone;
-  int workers = 0;  // 0: one a core
-};
-
 // Draws frames first to last into folder (which exists), each written under
 // a temporary name and renamed when whole; a frame already there and whole
-// is kept. Empty when done, PngStopped() when stopped, else the reason.
+// is kept; an automatic density is settled first. Empty when done,
+// PngStopped() when stopped, else the reason.
 // *written counts the frames drawn.
 Reason WriteZoomFrames(const ZoomSettings& zoom, const QString& folder, int first, int last,
                        const ZoomProgress& progress, int* written = nullptr);
 
-// Frame k drawn into pixels, w times h colours row after row; false once stopped.
+// Frame k drawn into pixels, w times h colours row after row, the zoom's
+// density settled (SettleZoomDensity); false once stopped.
 bool DrawZoomFrame(const ZoomSettings& zoom, int k, const ZoomProgress& progress,
                    std::vector<Colour>& pixels);
 

@@ -238,12 +238,14 @@ Reason ZoomVideo::Finish() {
   return {};
 }
 
-Reason WriteZoomVideo(const ZoomSettings& zoom, const QString& path, int fps, bool lossless,
+Reason WriteZoomVideo(const ZoomSettings& given, const QString& path, int fps, bool lossless,
                       const ZoomProgress& progress) {
   ZoomVideo video;
-  if (const Reason why = video.Open(path, zoom.picture.width, zoom.picture.height, fps, lossless);
+  if (const Reason why = video.Open(path, given.picture.width, given.picture.height, fps, lossless);
       !why.isEmpty())
     return why;
+  ZoomSettings zoom = given;
+  if (!SettleZoomDensity(zoom, progress)) return PngStopped();
   std::vector<Colour> pixels;
   const int frames = zoom.path.frames;
   for (int k = 0; k < frames; ++k) {

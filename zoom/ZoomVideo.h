@@ -35,7 +35,8 @@ class ZoomVideo {
   std::unique_ptr<State> s_;
 };
 
-// Every frame of the zoom drawn and encoded straight into the video.
+// Every frame of the zoom (an automatic density settled first) drawn and
+// encoded straight into the video.
 Reason WriteZoomVideo(const ZoomSettings& zoom, const QString& path, int fps, bool lossless,
                       const ZoomProgress& progress);
 // The frames of a folder (ReadZoomFolder's checks first) encoded into the video.
