@@ -1,6 +1,7 @@
 // The full-screen picture at 3840 by 2160, ratio 1, on every core: the time
 // from the request to the whole picture on screen, through the window's own
-// drawing (workers, pump, gauge, bitmap), best of the repeats.
+// drawing (workers, pump, gauge, bitmap), best of the repeats; then the
+// colour keys' recolouring of the picture on screen from its counts.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_fullscreen [repeats]
 #include <algorithm>
 #include <chrono>
@@ -54,6 +55,22 @@ int main(int argc, char** argv) {
       best = std::min(best, s);
     }
     std::printf("%-24s %8.1f ms  (target %.0f ms)\n", c.name, best * 1e3, c.target * 1e3);
+    // R: the next scheme, coloured anew from the counts with no drawing.
+    QAction* next = full.ColourActions[0];
+    double recolour = 1e9;
+    for (int r = 0; r < 2 * repeats; ++r) {
+      const int before = full.Image->PictureChanges();
+      const auto start = std::chrono::steady_clock::now();
+      next->trigger();
+      const double s =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (full.Image->PictureChanges() != before + 1) {
+        std::printf("%s: no recolouring\n", c.name);
+        return 1;
+      }
+      recolour = std::min(recolour, s);
+    }
+    std::printf("%-24s %8.1f ms  recoloured by a key (target 16 ms)\n", "", recolour * 1e3);
   }
   return 0;
 }
