@@ -136,7 +136,7 @@ qreal DrawCountsAt(const PictureDrawing& d, const PictureSettings& settings,
   const qreal ratio = PixelRatio(d.target);
   const int w = device.width(), h = device.height();
   const View deviceView = DeviceView(settings.view, ratio);
-  std::vector<std::uint32_t> drawn(std::size_t(w) * std::size_t(h));
+  std::vector<std::uint32_t> drawn;
   // Columns show as they come at the density of the picture before: an
   // automatic one needs every count.
   const std::optional<ColourScheme> first = scheme();
@@ -164,7 +164,12 @@ qreal DrawCountsAt(const PictureDrawing& d, const PictureSettings& settings,
                            density = ColourBitmap(whole, drawn, bitmap);
                          }};
   const qreal result = DrawPictureAt(
-      d, [&](QSize, qreal) { return MandelbrotCountColumns(deviceView, w, h, settings.limit); },
+      d,
+      [&](QSize, qreal) {
+        // Once the bitmap is there: one too large for memory is refused first.
+        drawn.resize(std::size_t(w) * std::size_t(h));
+        return MandelbrotCountColumns(deviceView, w, h, settings.limit);
+      },
       device, ratio, &hooks);
   if (result > 0) counts = std::move(drawn);
   return result;
