@@ -422,8 +422,10 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
       const auto bands = [&](int first, int rows, std::uint8_t* rgb) {
         if (!DrawBand(settings, first, rows, workers, stop, band)) return false;
         const PngRows row = ColourRows(band.data(), settings.width);
-        for (int y = 0; y < rows; ++y)
-          row(y, rgb + std::size_t(y) * std::size_t(settings.width) * 3);
+        ForEachChunk(std::size_t(rows), 8, workers, [&](std::size_t begin, std::size_t end) {
+          for (std::size_t y = begin; y < end; ++y)
+            row(int(y), rgb + y * std::size_t(settings.width) * 3);
+        });
         if (bar) bar->Update(tallied + first + rows, tallied + settings.height);
         return true;
       };
