@@ -333,6 +333,13 @@ MUTATIONS = [
     ('file-density-alone', 'files/SavedPicture.cpp', '  } else if (densityText || offsetText) {', '  } else if (false) {', ''),
     ('command-density-resolved', 'app/RenderCommand.cpp', 'if (done) settings.scheme->density = ColourPicture(settings, counts, workers, pixels);', 'if (done) ColourPicture(settings, counts, workers, pixels);', ''),
     ('command-from-keeps-density', 'app/RenderCommand.cpp', '      scheme->density = settings.scheme->density;\n', '', ''),
+    ('band-odd-row', 'render/Picture.cpp', 'const int top = first + h % 2 - (h + 1) / 2;', 'const int top = first - (h + 1) / 2;', ''),
+    ('band-piece-offset', 'render/Drawing.cpp', 'out[std::size_t(y - first) * stride] = std::uint32_t(counts[y - from]);', 'out[std::size_t(y - from) * stride] = std::uint32_t(counts[y - from]);', ''),
+    ('tally-one-pass', 'render/ColourScheme.cpp', 'if (runs[0] == 0 && runs[1] == 0) {', 'if (runs[0] == 0) {', ''),
+    ('png-piece-final', 'files/PngFile.cpp', 'const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;', 'const int flush = Z_FINISH;', ''),
+    ('png-adler-last', 'files/PngFile.cpp', 'adler = adler32_combine(adler, adlers[std::size_t(k)], z_off_t(lengths[std::size_t(k)]));', 'adler = adlers[std::size_t(k)];', ''),
+    ('png-band-above', 'files/PngFile.cpp', '    std::copy_n(rgb.data() + n * std::size_t(rows - 1), n, above.data());\n', '', ''),
+    ('png-piece-size', 'files/PngFile.cpp', 'constexpr std::size_t kPieceBytes = std::size_t(1) << 20;', 'constexpr std::size_t kPieceBytes = std::size_t(1) << 19;', ''),
 ]
 
 
