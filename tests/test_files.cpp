@@ -845,29 +845,38 @@ class TestFiles : public QObject {
   // rename: nothing written, the old file kept.
   void stopWhileEncoding_data() {
     QTest::addColumn<int>("at");  // the rows encoded when the stop comes; 0: none
-    QTest::newRow("first row") << 1;
-    QTest::newRow("middle") << 17;
-    QTest::newRow("last row, before the rename") << 32;
-    QTest::newRow("no stop") << 0;
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::newRow("first row") << 1 << 8 << 32;
+    QTest::newRow("middle") << 17 << 8 << 32;
+    QTest::newRow("last row, before the rename") << 32 << 8 << 32;
+    QTest::newRow("no stop") << 0 << 8 << 32;
+    // Band by band: the rows come a band at a time.
+    QTest::newRow("banded, first band") << 256 << 16385 << 600;
+    QTest::newRow("banded, last band, before the rename") << 600 << 16385 << 600;
+    QTest::newRow("banded, no stop") << 0 << 16385 << 600;
   }
   void stopWhileEncoding() {
     QFETCH(int, at);
+    QFETCH(int, w);
+    QFETCH(int, h);
     const QByteArray old = "an older picture";
     QVERIFY(Write(Path("out.png"), old));
     std::atomic<bool> stop{false};
     int rows = 0;
     QString out, err;
     QTextStream o(&out), e(&err);
+    const QString size = QStringLiteral("%1x%2").arg(w).arg(h);
     const int status =
-        RunRender({"--size", "8x32", "-o", Path("out.png")}, o, e, stop, false, [&](int done) {
+        RunRender({"--size", size, "-o", Path("out.png")}, o, e, stop, false, [&](int done) {
           rows = done;
           if (done == at) stop = true;
         });
     QCOMPARE(Entries(dir.path()), QStringList{"out.png"});
     if (at == 0) {
       QCOMPARE(status, kExitDone);
-      QCOMPARE(rows, 32);
-      QCOMPARE(QImage(Path("out.png")).size(), QSize(8, 32));
+      QCOMPARE(rows, h);
+      QCOMPARE(QImage(Path("out.png")).size(), QSize(w, h));
       return;
     }
     QCOMPARE(status, kExitStopped);
