@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "ColumnJob.h"
 
@@ -246,6 +247,50 @@ bool DeflatePiece(const std::uint8_t* data, std::size_t n, bool last,
 
 }  // namespace
 
+namespace {
+
+// One band on its way into the file: its rows, the row above them, and its
+// pieces once compressed.
+struct PackedBand {
+  int first = 0, rows = 0;
+  bool last = false;
+  std::vector<std::uint8_t> rgb, above;
+  std::vector<std::vector<std::uint8_t>> packed;
+  std::vector<uLong> adlers;
+  std::vector<std::size_t> lengths;
+  std::vector<char> ok;
+};
+
+// Filters and compresses the band's pieces of pieceRows rows on `workers`
+// threads.
+void PackBand(PackedBand& band, std::size_t n, int pieceRows, int workers) {
+  const auto count = std::size_t((band.rows + pieceRows - 1) / pieceRows);
+  band.packed.assign(count, {});
+  band.adlers.assign(count, 0);
+  band.lengths.assign(count, 0);
+  band.ok.assign(count, 0);
+  ForEachChunk(count, 1, workers, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::uint8_t> filtered, row(n + 1), trial[5];
+    for (auto& t : trial)
+      t.resize(n);
+    for (std::size_t k = begin; k < end; ++k) {
+      const int from = int(k) * pieceRows, to = std::min(band.rows, from + pieceRows);
+      filtered.clear();
+      for (int y = from; y < to; ++y) {
+        const std::uint8_t* line = band.rgb.data() + n * std::size_t(y);
+        FilterRow(line, y ? line - n : band.above.data(), n, trial, row);
+        filtered.insert(filtered.end(), row.begin(), row.end());
+      }
+      band.adlers[k] = adler32(adler32(0, nullptr, 0), filtered.data(), uInt(filtered.size()));
+      band.lengths[k] = filtered.size();
+      band.ok[k] = DeflatePiece(filtered.data(), filtered.size(), band.last && k + 1 == count,
+                                band.packed[k]);
+    }
+  });
+}
+
+}  // namespace
+
 Reason EncodePngBands(int width, int height, int bandRows, const PngBands& bands,
                       const TextChunks& texts, QIODevice& out, int workers,
                       const PngProgress& progress) {
@@ -255,52 +300,22 @@ Reason EncodePngBands(int width, int height, int bandRows, const PngBands& bands
   const std::size_t n = std::size_t(width) * 3;
   const int pieceRows =
       int(std::clamp<std::size_t>(kPieceBytes / (n + 1), 1, std::size_t(bandRows)));
-  std::vector<std::uint8_t> rgb, above(n, 0);
   // The zlib header of level 2: a fast compression, the default window.
   std::uint32_t head = 0x7800 | 1 << 6;
   head += 31 - head % 31;
   uLong adler = adler32(0, nullptr, 0);
   bool headDone = false;
-  for (int first = 0; first < height; first += bandRows) {
-    if (progress.stop && progress.stop->load(std::memory_order_relaxed)) return PngStopped();
-    const int rows = std::min(bandRows, height - first);
-    rgb.resize(n * std::size_t(rows));
-    if (!bands(first, rows, rgb.data())) return PngStopped();
-    const int pieces = (rows + pieceRows - 1) / pieceRows;
-    const auto count = std::size_t(pieces);
-    std::vector<std::vector<std::uint8_t>> packed(count);
-    std::vector<uLong> adlers(count);
-    std::vector<std::size_t> lengths(count);
-    std::vector<char> ok(count, 0);
-    const bool lastBand = first + rows == height;
-    ForEachChunk(std::size_t(pieces), 1, workers, [&](std::size_t begin, std::size_t end) {
-      std::vector<std::uint8_t> filtered, row(n + 1), trial[5];
-      for (auto& t : trial)
-        t.resize(n);
-      for (std::size_t k = begin; k < end; ++k) {
-        const int from = int(k) * pieceRows, to = std::min(rows, from + pieceRows);
-        filtered.clear();
-        for (int y = from; y < to; ++y) {
-          const std::uint8_t* line = rgb.data() + n * std::size_t(y);
-          FilterRow(line, y ? line - n : above.data(), n, trial, row);
-          filtered.insert(filtered.end(), row.begin(), row.end());
-        }
-        adlers[k] = adler32(adler32(0, nullptr, 0), filtered.data(), uInt(filtered.size()));
-        lengths[k] = filtered.size();
-        ok[k] = DeflatePiece(filtered.data(), filtered.size(),
-                             lastBand && k + 1 == std::size_t(pieces), packed[k]);
-      }
-    });
-    std::copy_n(rgb.data() + n * std::size_t(rows - 1), n, above.data());
-    for (int k = 0; k < pieces; ++k) {
-      if (!ok[std::size_t(k)]) return CompressorFailed();
-      std::vector<std::uint8_t>& bytes = packed[std::size_t(k)];
-      adler = adler32_combine(adler, adlers[std::size_t(k)], z_off_t(lengths[std::size_t(k)]));
+  // Empty, or why the band's pieces did not all go out.
+  auto writeBand = [&](PackedBand& band) -> Reason {
+    for (std::size_t k = 0; k < band.packed.size(); ++k) {
+      if (!band.ok[k]) return CompressorFailed();
+      std::vector<std::uint8_t>& bytes = band.packed[k];
+      adler = adler32_combine(adler, band.adlers[k], z_off_t(band.lengths[k]));
       if (!headDone) {
         bytes.insert(bytes.begin(), {std::uint8_t(head >> 8), std::uint8_t(head)});
         headDone = true;
       }
-      if (lastBand && k + 1 == pieces) {
+      if (band.last && k + 1 == band.packed.size()) {
         std::uint8_t tail[4];
         Put32(tail, std::uint32_t(adler));
         bytes.insert(bytes.end(), tail, tail + 4);
@@ -308,8 +323,47 @@ Reason EncodePngBands(int width, int height, int bandRows, const PngBands& bands
       if (!bytes.empty() && !w.Chunk("IDAT", bytes.data(), bytes.size())) return w.Error();
       std::vector<std::uint8_t>().swap(bytes);
     }
-    if (progress.rowsDone) progress.rowsDone(first + rows);
+    if (progress.rowsDone) progress.rowsDone(band.first + band.rows);
+    return {};
+  };
+  // A band is compressed while the next one is made: two in flight.
+  PackedBand inFlight[2];
+  std::thread packer;
+  // Also when making a band throws: a running thread may not be dropped.
+  struct Join {
+    std::thread& t;
+    ~Join() {
+      if (t.joinable()) t.join();
+    }
+  } join{packer};
+  PackedBand* packing = nullptr;
+  // Waits for the band being compressed and writes it.
+  auto finish = [&]() -> Reason {
+    if (!packing) return {};
+    packer.join();
+    PackedBand* done = packing;
+    packing = nullptr;
+    return writeBand(*done);
+  };
+  std::vector<std::uint8_t> above(n, 0);
+  for (int first = 0, slot = 0; first < height; first += bandRows, slot ^= 1) {
+    PackedBand& band = inFlight[slot];
+    band.first = first;
+    band.rows = std::min(bandRows, height - first);
+    band.last = first + band.rows == height;
+    band.rgb.resize(n * std::size_t(band.rows));
+    band.above = above;
+    const bool made = !(progress.stop && progress.stop->load(std::memory_order_relaxed)) &&
+                      bands(first, band.rows, band.rgb.data());
+    if (Reason why = finish(); !why.isEmpty()) return why;
+    // Raised while the last band went out: not a row more.
+    if (!made || (progress.stop && progress.stop->load(std::memory_order_relaxed)))
+      return PngStopped();
+    std::copy_n(band.rgb.data() + n * std::size_t(band.rows - 1), n, above.data());
+    packing = &band;
+    packer = std::thread([&band, n, pieceRows, workers] { PackBand(band, n, pieceRows, workers); });
   }
+  if (Reason why = finish(); !why.isEmpty()) return why;
   w.Chunk("IEND", nullptr, 0);
   return w.Error();
 }
