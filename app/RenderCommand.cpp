@@ -434,6 +434,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
                                : PngStopped();
       if (bar) bar->End();
       if (why == PngStopped()) {
+        file.cancelWriting();
         err << me << "stopped; nothing written\n" << Qt::flush;
         return kExitStopped;
       }
