@@ -337,8 +337,9 @@ MUTATIONS = [
     ('band-piece-offset', 'render/Drawing.cpp', 'out[std::size_t(y - first) * stride] = std::uint32_t(counts[y - from]);', 'out[std::size_t(y - from) * stride] = std::uint32_t(counts[y - from]);', ''),
     ('tally-one-pass', 'render/ColourScheme.cpp', 'if (runs[0] == 0 && runs[1] == 0) {', 'if (runs[0] == 0) {', ''),
     ('png-piece-final', 'files/PngFile.cpp', 'const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;', 'const int flush = Z_FINISH;', ''),
-    ('png-adler-last', 'files/PngFile.cpp', 'adler = adler32_combine(adler, adlers[std::size_t(k)], z_off_t(lengths[std::size_t(k)]));', 'adler = adlers[std::size_t(k)];', ''),
-    ('png-band-above', 'files/PngFile.cpp', '    std::copy_n(rgb.data() + n * std::size_t(rows - 1), n, above.data());\n', '', ''),
+    ('png-adler-last', 'files/PngFile.cpp', 'adler = adler32_combine(adler, band.adlers[k], z_off_t(band.lengths[k]));', 'adler = band.adlers[k];', ''),
+    ('png-band-above', 'files/PngFile.cpp', '    std::copy_n(band.rgb.data() + n * std::size_t(band.rows - 1), n, above.data());\n', '', ''),
+    ('png-stop-after-band', 'files/PngFile.cpp', '    if (!made || (progress.stop && progress.stop->load(std::memory_order_relaxed)))', '    if (!made)', ''),
     ('png-piece-size', 'files/PngFile.cpp', 'constexpr std::size_t kPieceBytes = std::size_t(1) << 20;', 'constexpr std::size_t kPieceBytes = std::size_t(1) << 19;', ''),
 ]
 
