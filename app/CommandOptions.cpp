@@ -83,17 +83,17 @@ QString ReadOrder(const QString& text, ChannelOrder& order) {
   return {};
 }
 
-QString ReadSize(const QString& text, int& width, int& height) {
+QString ReadSize(const QString& text, int& width, int& height, int maxSide) {
   // Anchored at the very end: "$" alone lets a newline follow.
   static const QRegularExpression pattern(
       QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,5})x([0-9]{1,5})")));
   const QRegularExpressionMatch m = pattern.match(text);
   const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
   const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+  if (w < 1 || h < 1 || w > maxSide || h > maxSide)
     return QStringLiteral("--size: %1 is not WxH with sides from 1 to %2")
         .arg(Quoted(text))
-        .arg(kMaxSide);
+        .arg(maxSide);
   width = w;
   height = h;
   return {};

@@ -17,8 +17,11 @@
 
 namespace kd {
 
-// The largest side a picture may have.
+// The largest side a picture may have; a file's own size without --size,
+// and a zoom's frames.
 constexpr int kMaxSide = 16384;
+// The largest side of a picture render draws band by band.
+constexpr int kMaxRenderSide = 65535;
 
 // A value or a path in a message: control characters written out, so that
 // the message stays one line and nothing in it speaks to the terminal.
@@ -35,8 +38,8 @@ QString ReadScale(const QString& option, const QString& text, Extended& scale);
 // The limit in the "Detay:" field's grammar, below 8 counted as 8.
 QString ReadLimit(const QString& text, int& limit);
 QString ReadOrder(const QString& text, ChannelOrder& order);
-// WxH with sides from 1 to kMaxSide.
-QString ReadSize(const QString& text, int& width, int& height);
+// WxH with sides from 1 to maxSide.
+QString ReadSize(const QString& text, int& width, int& height, int maxSide = kMaxSide);
 // --colours, --density and --offset into scheme, which a file may have
 // given already: its density and offset stay unless given. A scheme has its
 // own colours, so with one an --order given (orderGiven) is refused.

@@ -47,7 +47,9 @@ const char kUsage[] =
     "                         auto (the default) from the picture's counts\n"
     "  --offset K             iterations the scheme's cycle is shifted by,\n"
     "                         -2147483647 to 2147483647 (default 0)\n"
-    "  --size WxH             size in pixels, 1 to 16384 a side (default 400x320)\n"
+    "  --size WxH             size in pixels, 1 to 65535 a side (default 400x320);\n"
+    "                         above 4096x4096 pixels drawn and written band by\n"
+    "                         band on all cores, never whole in memory\n"
     "  --julia RE,IM          the detail Julia picture of c = RE+IMi instead\n"
     "  --from FILE.png        the view of a picture saved by this program, its\n"
     "                         colour scheme too; --size, --limit, --order and\n"
@@ -136,26 +138,41 @@ const char* const kQtValued[] = {"platform",
 // One line on a terminal, rewritten as the columns come in.
 class ProgressBar {
  public:
-  ProgressBar(QTextStream& err, int columns) : err_(err), columns_(columns) { clock_.start(); }
-  void Update(int done) {
-    const int percent = int(100LL * done / columns_);
-    if (percent == shown_ && done != columns_) return;
+  ProgressBar(QTextStream& err, int columns, const char* unit = " columns/s")
+      : err_(err), columns_(columns), unit_(unit) {
+    clock_.start();
+  }
+  void Update(long long done, long long of = 0) {
+    if (of <= 0) of = columns_;
+    const int percent = int(100LL * done / of);
+    if (percent == shown_ && done != of) return;
     shown_ = percent;
     const double seconds = double(clock_.nsecsElapsed()) / 1e9;
     const long long rate = seconds > 0 ? (long long)(done / seconds) : 0;
     const int filled = percent * 30 / 100;
     err_ << "\r[" << QString(filled, QLatin1Char('#')) << QString(30 - filled, QLatin1Char(' '))
-         << "] " << qSetFieldWidth(3) << percent << qSetFieldWidth(0) << "%  " << rate
-         << " columns/s\033[K" << Qt::flush;  // clears what a longer line left
+         << "] " << qSetFieldWidth(3) << percent << qSetFieldWidth(0) << "%  " << rate << unit_
+         << "\033[K" << Qt::flush;  // clears what a longer line left
   }
   void End() { err_ << "\n" << Qt::flush; }
 
  private:
   QTextStream& err_;
   const int columns_;
+  const char* unit_;
   int shown_ = -1;
   QElapsedTimer clock_;
 };
+
+// Pictures of more pixels than this, or wider or taller than kMaxSide, are
+// drawn and written band by band: smaller ones keep the whole-picture path
+// and its file bytes.
+constexpr std::int64_t kWholePixels = std::int64_t(4096) * 4096;
+
+bool Banded(const PictureSettings& settings) {
+  return std::int64_t(settings.width) * settings.height > kWholePixels ||
+         settings.width > kMaxSide || settings.height > kMaxSide;
+}
 
 // What one "render" command line asks for.
 struct RenderRequest {
@@ -283,7 +300,8 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
   // A file's density and offset stay unless given.
   why = ReadScheme(parser, colours, density, offset, parser.isSet(order), settings.scheme);
   if (!why.isEmpty()) return bad(why);
-  if (parser.isSet(size)) why = ReadSize(parser.value(size), settings.width, settings.height);
+  if (parser.isSet(size))
+    why = ReadSize(parser.value(size), settings.width, settings.height, kMaxRenderSide);
   if (!why.isEmpty()) return bad(why);
   if (parser.isSet(julia)) {
     const auto c = ParseComplex(Std(parser.value(julia)));
@@ -359,6 +377,46 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
       if (bar) bar->Update(columns);
     };
     bool done;
+    if (Banded(settings)) {
+      // Drawn and written band by band. The file says the density the
+      // picture was coloured with, so an automatic one is tallied first.
+      if (progress) bar.emplace(err, settings.height, " rows/s");
+      std::int64_t tallied = 0;
+      bool known = true;
+      if (!settings.julia && settings.scheme && settings.scheme->density == kAutoDensity)
+        known =
+            BandDensity(settings, workers, stop, settings.scheme->density, [&](std::int64_t rows) {
+              tallied = rows;
+              // One pass or two, then the drawing.
+              if (bar) bar->Update(rows, 3LL * settings.height);
+            });
+      std::vector<Colour> band;
+      const auto bands = [&](int first, int rows, std::uint8_t* rgb) {
+        if (!DrawBand(settings, first, rows, workers, stop, band)) return false;
+        const PngRows row = ColourRows(band.data(), settings.width);
+        ForEachChunk(std::size_t(rows), 8, workers, [&](std::size_t begin, std::size_t end) {
+          for (std::size_t y = begin; y < end; ++y)
+            row(int(y), rgb + y * std::size_t(settings.width) * 3);
+        });
+        if (bar) bar->Update(tallied + first + rows, tallied + settings.height);
+        return true;
+      };
+      const Reason why = known ? WritePngBands(settings.width, settings.height, kBandRows, bands,
+                                               Texts(request), file, workers, {&stop, rowsEncoded})
+                               : PngStopped();
+      if (bar) bar->End();
+      if (why == PngStopped()) {
+        file.cancelWriting();
+        err << me << "stopped; nothing written\n" << Qt::flush;
+        return kExitStopped;
+      }
+      if (!why.isEmpty()) {
+        err << me << "cannot write " << Quoted(request.output) << ": " << why.english << "\n"
+            << Qt::flush;
+        return kExitFailed;
+      }
+      return kExitDone;
+    }
     if (settings.scheme) {
       // The file says the density the picture was coloured with, an automatic one as well.
       std::vector<std::uint32_t> counts;

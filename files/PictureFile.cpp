@@ -222,9 +222,10 @@ PngRows ColourRows(const Colour* pixels, int w) {
   };
 }
 
-Reason WritePng(int width, int height, const PngRows& rows, const TextChunks& texts,
-                QSaveFile& file, const PngProgress& progress) {
-  Reason why = EncodePng(width, height, rows, texts, file, progress);
+namespace {
+
+// Commits the file when the encoding gave no reason and was not stopped.
+Reason Commit(Reason why, QSaveFile& file, const PngProgress& progress) {
   if (why.isEmpty() && progress.stop && progress.stop->load()) why = PngStopped();
   // What stands at the name now is replaced: it must still be a file.
   if (why.isEmpty()) why = TargetReason(file.fileName());
@@ -235,6 +236,20 @@ Reason WritePng(int width, int height, const PngRows& rows, const TextChunks& te
   }
   if (!file.commit()) return SystemReason(file.errorString());
   return {};
+}
+
+}  // namespace
+
+Reason WritePng(int width, int height, const PngRows& rows, const TextChunks& texts,
+                QSaveFile& file, const PngProgress& progress) {
+  return Commit(EncodePng(width, height, rows, texts, file, progress), file, progress);
+}
+
+Reason WritePngBands(int width, int height, int bandRows, const PngBands& bands,
+                     const TextChunks& texts, QSaveFile& file, int workers,
+                     const PngProgress& progress) {
+  return Commit(EncodePngBands(width, height, bandRows, bands, texts, file, workers, progress),
+                file, progress);
 }
 
 bool ReadPng(const QString& path, TextChunks& texts, QSize& size, Reason& error) {

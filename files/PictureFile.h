@@ -54,6 +54,11 @@ Reason OpenPictureFile(QSaveFile& file);
 Reason WritePng(int width, int height, const PngRows& rows, const TextChunks& texts,
                 QSaveFile& file, const PngProgress& progress = {});
 
+// WritePng of a picture made band by band (EncodePngBands).
+Reason WritePngBands(int width, int height, int bandRows, const PngBands& bands,
+                     const TextChunks& texts, QSaveFile& file, int workers,
+                     const PngProgress& progress = {});
+
 // The texts and the size of a PNG file; false, with the reason, when it
 // cannot be read as one.
 bool ReadPng(const QString& path, TextChunks& texts, QSize& size, Reason& error);

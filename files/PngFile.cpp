@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
+
+#include "ColumnJob.h"
 
 namespace kd {
 
@@ -124,12 +127,13 @@ Reason PngStopped() {
   return {QLatin1String(kPngStopped), QStringLiteral("durduruldu")};
 }
 
-Reason EncodePng(int width, int height, const PngRows& rows, const TextChunks& texts,
-                 QIODevice& out, const PngProgress& progress) {
+namespace {
+
+// The signature, the header and the texts; empty, or why not.
+Reason PngHead(ChunkWriter& w, int width, int height, const TextChunks& texts) {
   if (width < 1 || height < 1)
     return {QStringLiteral("a picture has at least one pixel"),
             QStringLiteral("bir resmin en az bir pikseli olur")};
-  ChunkWriter w(out);
   w.Bytes(kSignature, 8);
   std::uint8_t header[13] = {};
   Put32(header, std::uint32_t(width));
@@ -149,12 +153,24 @@ Reason EncodePng(int width, int height, const PngRows& rows, const TextChunks& t
     chunk.insert(chunk.end(), value.begin(), value.end());
     w.Chunk("tEXt", chunk.data(), chunk.size());
   }
-  if (!w.Error().isEmpty()) return w.Error();
+  return w.Error();
+}
+
+// Level 2 and the filtered strategy, as Qt's writer used for these files:
+// a third of the default level's time for a file a third larger.
+constexpr int kLevel = 2;
+
+}  // namespace
+
+Reason EncodePng(int width, int height, const PngRows& rows, const TextChunks& texts,
+                 QIODevice& out, const PngProgress& progress) {
+  ChunkWriter w(out);
+  if (Reason why = PngHead(w, width, height, texts); !why.isEmpty()) return why;
 
   // Level 2 and the filtered strategy, as Qt's writer used for these files:
   // a third of the default level's time for a file a third larger.
   z_stream z = {};
-  if (deflateInit2(&z, 2, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK)
+  if (deflateInit2(&z, kLevel, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK)
     return {QStringLiteral("the compressor cannot start"),
             QStringLiteral("sıkıştırıcı başlatılamıyor")};
   struct End {
@@ -192,6 +208,162 @@ Reason EncodePng(int width, int height, const PngRows& rows, const TextChunks& t
     if (progress.rowsDone) progress.rowsDone(y + 1);
   }
   if (Reason why = pump(Z_FINISH); !why.isEmpty()) return why;
+  w.Chunk("IEND", nullptr, 0);
+  return w.Error();
+}
+
+namespace {
+
+// Raw bytes of filtered rows a piece of EncodePngBands holds at most.
+constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+
+Reason CompressorFailed() {
+  return {QStringLiteral("the compressor failed"), QStringLiteral("sıkıştırıcı başarısız oldu")};
+}
+
+// Raw deflate of n bytes, ended by a sync flush (a last piece: the final
+// block), appended to out.
+bool DeflatePiece(const std::uint8_t* data, std::size_t n, bool last,
+                  std::vector<std::uint8_t>& out) {
+  z_stream z = {};
+  if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
+  const std::size_t start = out.size();
+  out.resize(start + deflateBound(&z, uLong(n)) + 16);
+  z.next_in = const_cast<std::uint8_t*>(data);
+  z.avail_in = uInt(n);
+  const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+  int result;
+  do {
+    if (z.total_out + start == out.size()) out.resize(out.size() * 2);
+    z.next_out = out.data() + start + z.total_out;
+    z.avail_out = uInt(out.size() - start - z.total_out);
+    result = deflate(&z, flush);
+  } while (result == Z_OK && (z.avail_out == 0 || (last && result != Z_STREAM_END)));
+  const bool ok = last ? result == Z_STREAM_END : (result == Z_OK || result == Z_BUF_ERROR);
+  out.resize(start + z.total_out);
+  deflateEnd(&z);
+  return ok;
+}
+
+}  // namespace
+
+namespace {
+
+// One band on its way into the file: its rows, the row above them, and its
+// pieces once compressed.
+struct PackedBand {
+  int first = 0, rows = 0;
+  bool last = false;
+  std::vector<std::uint8_t> rgb, above;
+  std::vector<std::vector<std::uint8_t>> packed;
+  std::vector<uLong> adlers;
+  std::vector<std::size_t> lengths;
+  std::vector<char> ok;
+};
+
+// Filters and compresses the band's pieces of pieceRows rows on `workers`
+// threads.
+void PackBand(PackedBand& band, std::size_t n, int pieceRows, int workers) {
+  const auto count = std::size_t((band.rows + pieceRows - 1) / pieceRows);
+  band.packed.assign(count, {});
+  band.adlers.assign(count, 0);
+  band.lengths.assign(count, 0);
+  band.ok.assign(count, 0);
+  ForEachChunk(count, 1, workers, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::uint8_t> filtered, row(n + 1), trial[5];
+    for (auto& t : trial)
+      t.resize(n);
+    for (std::size_t k = begin; k < end; ++k) {
+      const int from = int(k) * pieceRows, to = std::min(band.rows, from + pieceRows);
+      filtered.clear();
+      for (int y = from; y < to; ++y) {
+        const std::uint8_t* line = band.rgb.data() + n * std::size_t(y);
+        FilterRow(line, y ? line - n : band.above.data(), n, trial, row);
+        filtered.insert(filtered.end(), row.begin(), row.end());
+      }
+      band.adlers[k] = adler32(adler32(0, nullptr, 0), filtered.data(), uInt(filtered.size()));
+      band.lengths[k] = filtered.size();
+      band.ok[k] = DeflatePiece(filtered.data(), filtered.size(), band.last && k + 1 == count,
+                                band.packed[k]);
+    }
+  });
+}
+
+}  // namespace
+
+Reason EncodePngBands(int width, int height, int bandRows, const PngBands& bands,
+                      const TextChunks& texts, QIODevice& out, int workers,
+                      const PngProgress& progress) {
+  ChunkWriter w(out);
+  if (Reason why = PngHead(w, width, height, texts); !why.isEmpty()) return why;
+  bandRows = std::max(1, bandRows);
+  const std::size_t n = std::size_t(width) * 3;
+  const int pieceRows =
+      int(std::clamp<std::size_t>(kPieceBytes / (n + 1), 1, std::size_t(bandRows)));
+  // The zlib header of level 2: a fast compression, the default window.
+  std::uint32_t head = 0x7800 | 1 << 6;
+  head += 31 - head % 31;
+  uLong adler = adler32(0, nullptr, 0);
+  bool headDone = false;
+  // Empty, or why the band's pieces did not all go out.
+  auto writeBand = [&](PackedBand& band) -> Reason {
+    for (std::size_t k = 0; k < band.packed.size(); ++k) {
+      if (!band.ok[k]) return CompressorFailed();
+      std::vector<std::uint8_t>& bytes = band.packed[k];
+      adler = adler32_combine(adler, band.adlers[k], z_off_t(band.lengths[k]));
+      if (!headDone) {
+        bytes.insert(bytes.begin(), {std::uint8_t(head >> 8), std::uint8_t(head)});
+        headDone = true;
+      }
+      if (band.last && k + 1 == band.packed.size()) {
+        std::uint8_t tail[4];
+        Put32(tail, std::uint32_t(adler));
+        bytes.insert(bytes.end(), tail, tail + 4);
+      }
+      if (!bytes.empty() && !w.Chunk("IDAT", bytes.data(), bytes.size())) return w.Error();
+      std::vector<std::uint8_t>().swap(bytes);
+    }
+    if (progress.rowsDone) progress.rowsDone(band.first + band.rows);
+    return {};
+  };
+  // A band is compressed while the next one is made: two in flight.
+  PackedBand inFlight[2];
+  std::thread packer;
+  // Also when making a band throws: a running thread may not be dropped.
+  struct Join {
+    std::thread& t;
+    ~Join() {
+      if (t.joinable()) t.join();
+    }
+  } join{packer};
+  PackedBand* packing = nullptr;
+  // Waits for the band being compressed and writes it.
+  auto finish = [&]() -> Reason {
+    if (!packing) return {};
+    packer.join();
+    PackedBand* done = packing;
+    packing = nullptr;
+    return writeBand(*done);
+  };
+  std::vector<std::uint8_t> above(n, 0);
+  for (int first = 0, slot = 0; first < height; first += bandRows, slot ^= 1) {
+    PackedBand& band = inFlight[slot];
+    band.first = first;
+    band.rows = std::min(bandRows, height - first);
+    band.last = first + band.rows == height;
+    band.rgb.resize(n * std::size_t(band.rows));
+    band.above = above;
+    const bool made = !(progress.stop && progress.stop->load(std::memory_order_relaxed)) &&
+                      bands(first, band.rows, band.rgb.data());
+    if (Reason why = finish(); !why.isEmpty()) return why;
+    // Raised while the last band went out: not a row more.
+    if (!made || (progress.stop && progress.stop->load(std::memory_order_relaxed)))
+      return PngStopped();
+    std::copy_n(band.rgb.data() + n * std::size_t(band.rows - 1), n, above.data());
+    packing = &band;
+    packer = std::thread([&band, n, pieceRows, workers] { PackBand(band, n, pieceRows, workers); });
+  }
+  if (Reason why = finish(); !why.isEmpty()) return why;
   w.Chunk("IEND", nullptr, 0);
   return w.Error();
 }
@@ -414,7 +586,7 @@ std::uint64_t RawBytes(const Header& h, std::uint64_t w, std::uint64_t height) {
 // The file's bound leaves room for a deflate stream of stored blocks, IDAT
 // chunks of 256 bytes on average, a palette, the texts allowed and as much
 // again of other chunks.
-constexpr std::uint64_t kLargestSide = 16384;
+constexpr std::uint64_t kLargestSide = 65535;
 std::uint64_t ImageBound(const Header& h) {
   return RawBytes(h, std::min<std::uint64_t>(h.width, kLargestSide),
                   std::min<std::uint64_t>(h.height, kLargestSide));

@@ -36,6 +36,21 @@ Reason PngStopped();
 Reason EncodePng(int width, int height, const PngRows& rows, const TextChunks& texts,
                  QIODevice& out, const PngProgress& progress = {});
 
+// Fills rows first .. first + rows - 1 of the picture, row after row, 3
+// bytes a pixel; false stops the encoding (kPngStopped).
+using PngBands = std::function<bool(int first, int rows, std::uint8_t* rgb)>;
+
+// The same file for a picture made band by band and never held whole: bands
+// of bandRows rows (the last one may be shorter) asked for in order, each
+// filtered as EncodePng filters and compressed in pieces of a fixed number
+// of rows on `workers` threads (0: on this one), every piece an independent
+// run of deflate blocks ending on a byte, joined into one zlib stream, as
+// parallel gzip tools do. Its bytes depend on the picture and bandRows
+// alone, never on workers. progress.rowsDone after each band.
+Reason EncodePngBands(int width, int height, int bandRows, const PngBands& bands,
+                      const TextChunks& texts, QIODevice& out, int workers,
+                      const PngProgress& progress = {});
+
 // Limits on what a file may hold before the reader refuses it.
 constexpr int kPngMaxTexts = 1000;
 constexpr std::size_t kPngMaxTextBytes = 1 << 20;  // all values together, inflated

@@ -1,12 +1,19 @@
 #include "ColourScheme.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ColumnJob.h"
 
 namespace kd {
 
 namespace {
+
+// The places of the 10th and the 90th percentile among e escaped counts in
+// order: floor(e p / 100).
+std::array<std::size_t, 2> PercentileRanks(std::size_t e) {
+  return {std::min(e - 1, e * 10 / 100), std::min(e - 1, e * 90 / 100)};
+}
 
 constexpr Colour Rgb(std::uint32_t rgb) {
   return Colour(rgb >> 16 & 0xFF) | Colour(rgb >> 8 & 0xFF) << 8 | Colour(rgb & 0xFF) << 16;
@@ -154,11 +161,68 @@ int AutoDensity(const std::uint32_t* counts, std::size_t n, int limit, int worke
     e += t;
   if (e == 0) return kMinAutoDensity;
   std::int64_t at[2];
-  const std::size_t ranks[2] = {std::min(e - 1, e * 10 / 100), std::min(e - 1, e * 90 / 100)};
+  const std::array<std::size_t, 2> ranks = PercentileRanks(e);
   for (int j = 0; j < 2; ++j) {
     const auto [run, rank] = Place(high, ranks[j]);
     at[j] = std::int64_t(run) << 16 | Place(Tally(counts, n, l, run, workers), rank).first;
   }
+  return int(std::clamp<std::int64_t>(RoundDiv(at[1] - at[0], kAutoCycles), kMinAutoDensity,
+                                      kMaxAutoDensity));
+}
+
+DensityTally::DensityTally(int limit)
+    : limit_(limit < 0 ? 0 : std::uint32_t(limit)), high_(1 << 16) {
+  // The first pass also tallies run 0, all of the counts under 2^16.
+  low_[0].assign(1 << 16, 0);
+  runs_[0] = 0;
+}
+
+void DensityTally::Add(const std::uint32_t* counts, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t c = counts[i];
+    if (c >= limit_) continue;
+    if (pass_ == 0) ++high_[c >> 16];
+    for (int j = 0; j < 2; ++j)
+      if (std::int64_t(c >> 16) == runs_[j] && (pass_ == 1 || j == 0)) ++low_[j][c & 0xFFFF];
+  }
+}
+
+bool DensityTally::NextPass() {
+  if (pass_ == 1) {
+    pass_ = 2;
+    return false;
+  }
+  std::size_t e = 0;
+  for (const std::size_t t : high_)
+    e += t;
+  none_ = limit_ == 0 || e == 0;
+  if (none_) return false;
+  const std::array<std::size_t, 2> ranks = PercentileRanks(e);
+  std::int64_t runs[2];
+  for (int j = 0; j < 2; ++j) {
+    const auto [run, rank] = Place(high_, ranks[j]);
+    runs[j] = run;
+    ranks_[j] = rank;
+  }
+  if (runs[0] == 0 && runs[1] == 0) {
+    low_[1] = low_[0];
+    runs_[1] = 0;
+    pass_ = 2;
+    return false;
+  }
+  for (int j = 0; j < 2; ++j) {
+    runs_[j] = runs[j];
+    low_[j].assign(1 << 16, 0);
+  }
+  pass_ = 1;
+  return true;
+}
+
+int DensityTally::Density() const {
+  if (none_) return kMinAutoDensity;
+  std::int64_t at[2];
+  for (int j = 0; j < 2; ++j)
+    at[j] = runs_[j] << 16 | Place(low_[j], ranks_[j]).first;
   return int(std::clamp<std::int64_t>(RoundDiv(at[1] - at[0], kAutoCycles), kMinAutoDensity,
                                       kMaxAutoDensity));
 }

@@ -76,6 +76,27 @@ constexpr int kMaxAutoDensity = 1 << 24;
 // On `workers` threads of the drawings' pool (0: on this one).
 int AutoDensity(const std::uint32_t* counts, std::size_t n, int limit, int workers = 0);
 
+// AutoDensity of counts that come a part at a time and can be made again:
+// each pass gives every count once to Add, in any parts and order; after a
+// pass, NextPass says whether one more is needed (at most two in all), then
+// Density is AutoDensity of the counts.
+class DensityTally {
+ public:
+  explicit DensityTally(int limit);
+  void Add(const std::uint32_t* counts, std::size_t n);
+  bool NextPass();
+  int Density() const;
+
+ private:
+  std::uint32_t limit_;
+  int pass_ = 0;
+  std::vector<std::size_t> high_;    // first pass: by the high 16 bits
+  std::vector<std::size_t> low_[2];  // by the low ones, within runs_[j]
+  std::size_t ranks_[2] = {};        // left within the run
+  std::int64_t runs_[2] = {-1, -1};
+  bool none_ = false;
+};
+
 // A zoom video's density at frame `frame` of `frames` (0 the first), whose
 // scales grow by one factor a frame: the automatic densities of its first
 // and its last frame joined linearly in the frame number, and so in the

@@ -91,6 +91,22 @@ void MandelbrotPieceCounts(const View& view, int x, int halfH, const ColumnSplit
   }
 }
 
+void MandelbrotRowCounts(const View& view, int x, int first, int end, int limit, Extended threshold,
+                         std::uint32_t* out, std::size_t stride, const std::atomic<bool>* stop) {
+  const Extended cRe = ViewRe(view, x);
+  for (int from = first; from < end; from += kPieceRows) {
+    const int to = std::min(end, from + kPieceRows);
+    Extended cIm[kPieceRows] = {};
+    int counts[kPieceRows] = {};
+    for (int y = from; y < to; ++y)
+      cIm[y - from] = ViewIm(view, y);
+    ColumnCounts(cRe, cIm, to - from, limit, threshold, stop, counts, Kernel::Certified);
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+    for (int y = from; y < to; ++y)
+      out[std::size_t(y - first) * stride] = std::uint32_t(counts[y - from]);
+  }
+}
+
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop, bool mirror,
                       Kernel kernel) {
@@ -109,6 +125,22 @@ void JuliaColumn(int col, int w, int h, Extended cRe, Extended cIm, JuliaVariant
     colours[k] = MakeColour(variant.ramp(k), order);
   for (int row = 0; row <= h; ++row)
     out[row] = colours[out[row]];
+}
+
+void JuliaRows(int col, int w, int h, int first, int end, Extended cRe, Extended cIm,
+               JuliaVariant variant, Extended threshold, ChannelOrder order, Colour* out,
+               std::size_t stride) {
+  const Extended x0 = JuliaX0(col, w);
+  for (int row = first; row < end; ++row)
+    out[std::size_t(row - first) * stride] =
+        Colour(JuliaCount(x0, JuliaY0(row, h), cRe, cIm, variant.limit, threshold));
+  Colour colours[kJuliaMaxLimit + 1];
+  for (int k = 0; k <= variant.limit; ++k)
+    colours[k] = MakeColour(variant.ramp(k), order);
+  for (int row = first; row < end; ++row) {
+    Colour& c = out[std::size_t(row - first) * stride];
+    c = colours[c];
+  }
 }
 
 }  // namespace kd

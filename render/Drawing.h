@@ -35,6 +35,14 @@ void MandelbrotPieceCounts(const View& view, int x, int halfH, const ColumnSplit
                            const std::atomic<bool>* stop = nullptr,
                            Kernel kernel = Kernel::Certified);
 
+// The counts of the centred column x at the centred rows first .. end - 1,
+// row y to out[(y - first) * stride]: every row computed, none mirrored, so
+// that a band of rows needs nothing outside it. A point's count is the same
+// in any piece.
+void MandelbrotRowCounts(const View& view, int x, int first, int end, int limit, Extended threshold,
+                         std::uint32_t* out, std::size_t stride,
+                         const std::atomic<bool>* stop = nullptr);
+
 // The whole column, all its pieces in order.
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr,
@@ -62,5 +70,11 @@ inline constexpr JuliaVariant kDetail{kDetailLimit, &DetailRamp};
 // the picture and is computed like the others), written to out[0 .. h].
 void JuliaColumn(int col, int w, int h, Extended cRe, Extended cIm, JuliaVariant variant,
                  Extended threshold, ChannelOrder order, Colour* out);
+
+// Rows first .. end - 1 of the same column, row to out[(row - first) * stride],
+// as JuliaColumn colours them.
+void JuliaRows(int col, int w, int h, int first, int end, Extended cRe, Extended cIm,
+               JuliaVariant variant, Extended threshold, ChannelOrder order, Colour* out,
+               std::size_t stride);
 
 }  // namespace kd

@@ -136,4 +136,83 @@ int ColourPicture(const PictureSettings& settings, const std::vector<std::uint32
   return 0;
 }
 
+namespace {
+
+// Columns a worker takes at a time in a band: neighbours, so that its rows
+// are written a few lines of cache at a time.
+constexpr std::size_t kBandColumns = 8;
+
+// The counts of band rows first .. first + rows - 1 of a Mandelbrot picture.
+bool BandCounts(const PictureSettings& settings, int first, int rows, int workers,
+                const std::atomic<bool>& stop, std::vector<std::uint32_t>& counts) {
+  const int w = settings.width, h = settings.height;
+  const Extended threshold = EscapeThreshold();
+  // Picture row Y is the centred row Y + h % 2 - (h + 1) / 2, as Columns has it.
+  const int top = first + h % 2 - (h + 1) / 2;
+  counts.resize(std::size_t(w) * std::size_t(rows));
+  ForEachChunk(std::size_t(w), kBandColumns, workers, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t x = begin; x < end; ++x)
+      MandelbrotRowCounts(settings.view, int(x) - w / 2, top, top + rows, settings.limit, threshold,
+                          counts.data() + x, std::size_t(w), &stop);
+  });
+  return !stop.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+bool BandDensity(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
+                 int& density, const std::function<void(std::int64_t rows)>& rowsDone) {
+  const int h = settings.height;
+  DensityTally tally(settings.limit);
+  std::vector<std::uint32_t> counts;
+  std::int64_t done = 0;
+  for (bool more = true; more; more = tally.NextPass()) {
+    for (int first = 0; first < h; first += kBandRows) {
+      const int rows = std::min(kBandRows, h - first);
+      if (!BandCounts(settings, first, rows, workers, stop, counts)) return false;
+      tally.Add(counts.data(), counts.size());
+      done += rows;
+      if (rowsDone) rowsDone(done);
+    }
+  }
+  density = tally.Density();
+  return true;
+}
+
+bool DrawBand(const PictureSettings& settings, int first, int rows, int workers,
+              const std::atomic<bool>& stop, std::vector<Colour>& colours) {
+  const int w = settings.width, h = settings.height;
+  if (settings.julia) {
+    colours.resize(std::size_t(w) * std::size_t(rows));
+    const Extended threshold = EscapeThreshold();
+    ForEachChunk(std::size_t(w), kBandColumns, workers, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t x = begin; x < end; ++x)
+        JuliaRows(int(x), w, h, first, first + rows, settings.cRe, settings.cIm, kDetail, threshold,
+                  settings.order, colours.data() + x, std::size_t(w));
+    });
+    return !stop.load(std::memory_order_relaxed);
+  }
+  std::vector<std::uint32_t> counts;
+  if (!BandCounts(settings, first, rows, workers, stop, counts)) return false;
+  ColourPicture(settings, counts, workers, colours);
+  return true;
+}
+
+bool RenderBands(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
+                 const BandSink& sink, int* density) {
+  PictureSettings drawn = settings;
+  if (drawn.julia) drawn.scheme.reset();
+  if (drawn.scheme && drawn.scheme->density == kAutoDensity &&
+      !BandDensity(drawn, workers, stop, drawn.scheme->density))
+    return false;
+  if (density) *density = drawn.scheme ? drawn.scheme->density : 0;
+  std::vector<Colour> colours;
+  for (int first = 0; first < drawn.height; first += kBandRows) {
+    const int rows = std::min(kBandRows, drawn.height - first);
+    if (!DrawBand(drawn, first, rows, workers, stop, colours) || !sink(first, rows, colours.data()))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace kd

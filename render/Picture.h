@@ -56,6 +56,35 @@ PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVaria
 bool RenderPicture(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                    std::vector<Colour>& pixels, const std::function<void(int)>& columnDone = {});
 
+// How many rows a band of RenderBands holds: fixed, so that what is made of
+// the bands depends on the picture alone.
+constexpr int kBandRows = 256;
+
+// Receives a band of `rows` rows from row `first` on, w colours a row; false
+// stops the drawing.
+using BandSink = std::function<bool(int first, int rows, const Colour* colours)>;
+
+// The density a colour scheme at the automatic density colours the picture
+// with, from its counts drawn band by band (once, sometimes twice) and
+// tallied: AutoDensity of RenderCounts, the picture never whole. rowsDone(n)
+// after each band, n rows in all so far. False once stop is set.
+bool BandDensity(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
+                 int& density, const std::function<void(std::int64_t rows)>& rowsDone = {});
+
+// Rows first .. first + rows - 1 of the picture RenderPicture draws, w
+// colours a row, into colours; a colour scheme's density must be given (not
+// kAutoDensity). False, unfinished, once stop is set.
+bool DrawBand(const PictureSettings& settings, int first, int rows, int workers,
+              const std::atomic<bool>& stop, std::vector<Colour>& colours);
+
+// The whole picture, band after band of kBandRows rows from the top (the
+// last one may be shorter), each given to sink once whole: memory holds a
+// band, never the picture. An automatic density is found first
+// (BandDensity); *density is the one used (0 for the ramp). False,
+// unfinished, once stop is set or sink returns false.
+bool RenderBands(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
+                 const BandSink& sink, int* density = nullptr);
+
 // A Mandelbrot picture's escape counts, row after row, as RenderPicture
 // computes them; its scheme and order are not read.
 bool RenderCounts(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,

@@ -211,8 +211,8 @@ MUTATIONS = [
     ("png-palette-depth-bound", "files/PngFile.cpp", "1u << header.depth : 256u", "256u : 256u", ""),
     ("png-itxt-method", "files/PngFile.cpp", "data[at] > 1 || data[at + 1] != 0)", "data[at] > 1)", ""),
     # The PNG writer's bytes.
-    ("png-level", "files/PngFile.cpp", "deflateInit2(&z, 2, Z_DEFLATED", "deflateInit2(&z, 3, Z_DEFLATED", ""),
-    ("png-strategy", "files/PngFile.cpp", "15, 8, Z_FILTERED)", "15, 8, Z_DEFAULT_STRATEGY)", "equivalent: at level 2 zlib deflates with its fast matcher, which does not look at the strategy (only the lazy one of levels 4 to 9 does)"),
+    ("png-level", "files/PngFile.cpp", "constexpr int kLevel = 2;", "constexpr int kLevel = 3;", ""),
+    ("png-strategy", "files/PngFile.cpp", "kLevel, Z_DEFLATED, 15, 8, Z_FILTERED)", "kLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY)", "equivalent: at level 2 zlib deflates with its fast matcher, which does not look at the strategy (only the lazy one of levels 4 to 9 does)"),
     ("png-no-paeth", "files/PngFile.cpp", "std::min_element(sums, sums + 5)", "std::min_element(sums, sums + 4)", ""),
     ("png-unsigned-sum", "files/PngFile.cpp", "sum += unsigned(std::abs(int(std::int8_t(f[i]))));", "sum += f[i];", ""),
     ("png-idat-size", "files/PngFile.cpp", "idat(1 << 18)", "idat(1 << 17)", "equivalent: one deflate call gives out at most about one row of 16384 pixels, 48 KiB, so no chunk ends elsewhere"),
@@ -220,8 +220,8 @@ MUTATIONS = [
     # Targets: the look just before the rename.
     ("file-target-before-rename", "files/PictureFile.cpp", "  if (why.isEmpty()) why = TargetReason(file.fileName());\n", "", ""),
     # render's options.
-    ("render-size-tall", "app/CommandOptions.cpp", "w > kMaxSide || h > kMaxSide)", "w > kMaxSide)", ""),
-    ("render-size-zero-height", "app/CommandOptions.cpp", "if (w < 1 || h < 1 || w > kMaxSide", "if (w < 1 || w > kMaxSide", ""),
+    ("render-size-tall", "app/CommandOptions.cpp", "w > maxSide || h > maxSide)", "w > maxSide)", ""),
+    ("render-size-zero-height", "app/CommandOptions.cpp", "if (w < 1 || h < 1 || w > maxSide", "if (w < 1 || w > maxSide", ""),
     ("render-from-side-bound", "app/RenderCommand.cpp", "(settings.width > kMaxSide || settings.height > kMaxSide)", "(settings.width >= kMaxSide || settings.height > kMaxSide)", ""),
     ("render-from-height-bound", "app/RenderCommand.cpp", "(settings.width > kMaxSide || settings.height > kMaxSide)", "(settings.width > kMaxSide)", ""),
     ("render-from-julia-options", "app/RenderCommand.cpp", "if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))", "if (parser.isSet(julia) && parser.isSet(*o))", ""),
@@ -363,6 +363,14 @@ MUTATIONS = [
     ("full-colours-drawing-old-scheme", "windows/PictureDrawing.cpp", "        whole.scheme = scheme();", "        whole.scheme = first;", ""),
     ("full-paste-scheme-ignored", "windows/FullPicture.cpp", "           if (view.scheme)\n             main_.FullScheme = view.scheme;", "           if (false)\n             main_.FullScheme = view.scheme;", ""),
     ('command-from-keeps-density', 'app/CommandOptions.cpp', '      read->density = scheme->density;\n', '', ''),
+    ('band-odd-row', 'render/Picture.cpp', 'const int top = first + h % 2 - (h + 1) / 2;', 'const int top = first - (h + 1) / 2;', ''),
+    ('band-piece-offset', 'render/Drawing.cpp', 'out[std::size_t(y - first) * stride] = std::uint32_t(counts[y - from]);', 'out[std::size_t(y - from) * stride] = std::uint32_t(counts[y - from]);', ''),
+    ('tally-one-pass', 'render/ColourScheme.cpp', 'if (runs[0] == 0 && runs[1] == 0) {', 'if (runs[0] == 0) {', ''),
+    ('png-piece-final', 'files/PngFile.cpp', 'const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;', 'const int flush = Z_FINISH;', ''),
+    ('png-adler-last', 'files/PngFile.cpp', 'adler = adler32_combine(adler, band.adlers[k], z_off_t(band.lengths[k]));', 'adler = band.adlers[k];', ''),
+    ('png-band-above', 'files/PngFile.cpp', '    std::copy_n(band.rgb.data() + n * std::size_t(band.rows - 1), n, above.data());\n', '', ''),
+    ('png-stop-after-band', 'files/PngFile.cpp', '    if (!made || (progress.stop && progress.stop->load(std::memory_order_relaxed)))', '    if (!made)', ''),
+    ('png-piece-size', 'files/PngFile.cpp', 'constexpr std::size_t kPieceBytes = std::size_t(1) << 20;', 'constexpr std::size_t kPieceBytes = std::size_t(1) << 19;', ''),
 ]
 
 

@@ -198,6 +198,10 @@ class TestColours : public QObject {
       across << 65599 - i;
     QTest::newRow("across 2^16") << across << 100000 << 40;
     QTest::newRow("the largest") << QVector<uint>{0, 2147483646u} << 2147483647 << (1 << 24);
+    QVector<uint> high;  // the 10th percentile (1010) under 2^16, the 90th (300630) far above
+    for (uint i = 0; i < 100; ++i)
+      high << (i < 50 ? 1000 + i : 300000 + 7 * i);
+    QTest::newRow("two runs above the first") << high << 1000000 << 149810;  // (300630 - 1010) / 2
   }
   void autoDensity() {
     QFETCH(QVector<uint>, counts);
@@ -206,6 +210,17 @@ class TestColours : public QObject {
     const std::vector<std::uint32_t> c(counts.begin(), counts.end());
     QCOMPARE(AutoDensity(c.data(), c.size(), limit), density);
     QCOMPARE(AutoDensity(c.data(), c.size(), limit, 7), density);
+    // The same counts a few at a time, in another order each pass.
+    DensityTally tally(limit);
+    int passes = 0;
+    for (bool more = true; more; more = tally.NextPass()) {
+      QVERIFY(++passes <= 2);
+      for (std::size_t at = 0; at < c.size(); at += 3) {
+        const std::size_t k = std::min<std::size_t>(3, c.size() - at);
+        tally.Add(c.data() + (passes == 1 ? at : c.size() - at - k), k);
+      }
+    }
+    QCOMPARE(tally.Density(), density);
   }
 
   // Neighbouring frames of a zoom into the spiral, by 1.25 a frame: each
@@ -288,6 +303,69 @@ class TestColours : public QObject {
     QCOMPARE(PlainChecksum(coloured),
              PlainChecksum(PlainMandelbrotPicture(view.centerRe, view.centerIm, view.pixelScale, w,
                                                   h, limit, order)));
+  }
+
+  // A picture drawn band by band is the whole picture: several bands, an
+  // odd size, the mirrored axis drawn unmirrored, the schemes, Julia.
+  void bandsAreThePicture_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("scheme");  // empty: the ramp
+    QTest::addColumn<int>("density");
+    QTest::addColumn<bool>("julia");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::newRow("initial, odd, three bands") << View{} << 250 << "" << 0 << false << 61 << 601;
+    QTest::newRow("on the axis, even")
+        << View{-1.25L, 0, 400} << 1000 << "" << 0 << false << 40 << 512;
+    QTest::newRow("one short band") << kSpiral << 5000 << "" << 0 << false << 33 << 7;
+    QTest::newRow("gece, auto") << kSpiral << 5000 << "gece" << kAutoDensity << false << 50 << 300;
+    QTest::newRow("auto past 2^16") << View{-0.743643887037151L, -0.131825904205330L, 1e9L}
+                                    << 200000 << "alev" << kAutoDensity << false << 24 << 270;
+    QTest::newRow("alev, 100") << View{} << 250 << "alev" << 100 << false << 37 << 257;
+    QTest::newRow("Julia") << View{} << 250 << "" << 0 << true << 45 << 290;
+  }
+  void bandsAreThePicture() {
+    QFETCH(View, view);
+    QFETCH(int, limit);
+    QFETCH(QString, scheme);
+    QFETCH(int, density);
+    QFETCH(bool, julia);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    PictureSettings s = Mandelbrot(view, limit, w, h);
+    s.julia = julia;
+    s.cRe = -0.8L;
+    s.cIm = 0.156L;
+    if (!scheme.isEmpty()) {
+      s.scheme = Named(scheme.toLatin1().constData(), density);
+      QVERIFY(s.scheme->stops.size() >= 2);
+    }
+    std::vector<Colour> whole, banded;
+    QVERIFY(RenderPicture(s, 4, std::atomic<bool>{false}, whole));
+    int used = -1, next = 0;
+    for (int workers : {0, 5}) {
+      banded.clear();
+      next = 0;
+      QVERIFY(RenderBands(
+          s, workers, std::atomic<bool>{false},
+          [&](int first, int rows, const Colour* colours) {
+            if (first != next || rows < 1 || rows > kBandRows) return false;
+            next += rows;
+            banded.insert(banded.end(), colours, colours + std::size_t(w) * std::size_t(rows));
+            return true;
+          },
+          &used));
+      QCOMPARE(next, h);
+      QVERIFY(banded == whole);
+    }
+    if (s.scheme && !julia) {
+      std::vector<std::uint32_t> counts;
+      QVERIFY(RenderCounts(s, 4, std::atomic<bool>{false}, counts));
+      QCOMPARE(used, SchemeDensity(*s.scheme, counts.data(), counts.size(), limit));
+    } else {
+      QCOMPARE(used, 0);
+    }
   }
 
   // A picture drawn with a scheme: pinned, its counts coloured one by one,

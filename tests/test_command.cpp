@@ -520,26 +520,26 @@ class TestCommand : public QObject {
                              << "kiviosa-dodidu render: --order: '4' is not 1, 2 or 3";
     QTest::newRow("size zero") << QStringList{"--size", "0x10", "-o", out} << 2
                                << "kiviosa-dodidu render: --size: '0x10' is not WxH with sides "
-                                  "from 1 to 16384";
+                                  "from 1 to 65535";
     QTest::newRow("size too large")
-        << QStringList{"--size", "16385x2", "-o", out} << 2
-        << "kiviosa-dodidu render: --size: '16385x2' is not WxH with sides from 1 to 16384";
+        << QStringList{"--size", "65536x2", "-o", out} << 2
+        << "kiviosa-dodidu render: --size: '65536x2' is not WxH with sides from 1 to 65535";
     QTest::newRow("size too tall")
-        << QStringList{"--size", "2x16385", "-o", out} << 2
-        << "kiviosa-dodidu render: --size: '2x16385' is not WxH with sides from 1 to 16384";
+        << QStringList{"--size", "2x65536", "-o", out} << 2
+        << "kiviosa-dodidu render: --size: '2x65536' is not WxH with sides from 1 to 65535";
     QTest::newRow("size of zero height")
         << QStringList{"--size", "10x0", "-o", out} << 2
-        << "kiviosa-dodidu render: --size: '10x0' is not WxH with sides from 1 to 16384";
+        << "kiviosa-dodidu render: --size: '10x0' is not WxH with sides from 1 to 65535";
     QTest::newRow("size with a newline")
         << QStringList{"--size", "400x320\n", "-o", out} << 2
-        << "kiviosa-dodidu render: --size: '400x320\\n' is not WxH with sides from 1 to 16384";
+        << "kiviosa-dodidu render: --size: '400x320\\n' is not WxH with sides from 1 to 65535";
     QTest::newRow("limit given twice") << QStringList{"--limit", "50", "--limit", "60", "-o", out}
                                        << 2 << "kiviosa-dodidu render: --limit is given twice";
     QTest::newRow("output given twice") << QStringList{"-o", out, "--output", "b.png"} << 2
                                         << "kiviosa-dodidu render: --output is given twice";
     QTest::newRow("size half") << QStringList{"--size", "400x", "-o", out} << 2
                                << "kiviosa-dodidu render: --size: '400x' is not WxH with sides "
-                                  "from 1 to 16384";
+                                  "from 1 to 65535";
     QTest::newRow("centre one number") << QStringList{"--centre", "-0.5", "-o", out} << 2
                                        << "kiviosa-dodidu render: --centre: '-0.5' is not RE,IM";
     QTest::newRow("centre not finite") << QStringList{"--centre", "nan,0", "-o", out} << 2

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <zlib.h>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QMimeData>
 #include <QProcess>
@@ -221,6 +223,64 @@ void Start(QProcess& p, const QString& folder, const QStringList& arguments) {
   p.setProcessEnvironment(env);
   p.setWorkingDirectory(folder);
   p.start(KD_BINARY, arguments);
+}
+
+// The centre cw by ch pixels of an 8-bit RGB PNG file, read here on its own:
+// the image data inflated as it comes and each row unfiltered, only the
+// rows above the crop's last kept, so a giant file needs little memory. A
+// null image when the file is not of that form.
+QImage CentreOfPng(const QString& path, int cw, int ch) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = f.read(33);
+  if (head.size() != 33 || head.mid(12, 4) != "IHDR" || head[24] != 8 || head[25] != 2) return {};
+  auto be32 = [](const char* p) {
+    return quint32(quint8(p[0])) << 24 | quint32(quint8(p[1])) << 16 | quint32(quint8(p[2])) << 8 |
+           quint8(p[3]);
+  };
+  const int w = int(be32(head.constData() + 16)), h = int(be32(head.constData() + 20));
+  const int x0 = w / 2 - cw / 2, y0 = h / 2 - ch / 2;  // the centred picture's origin
+  const std::size_t n = std::size_t(w) * 3;
+  std::vector<quint8> row(n + 1), prior(n, 0), line(n);
+  std::size_t filled = 0;
+  int y = 0;
+  QImage crop(cw, ch, QImage::Format_RGB32);
+  z_stream z = {};
+  if (inflateInit(&z) != Z_OK) return {};
+  int result = Z_OK;
+  while (result != Z_STREAM_END) {
+    const QByteArray lengthType = f.read(8);
+    if (lengthType.size() != 8) break;
+    const QByteArray data = f.read(qint64(be32(lengthType.constData())));
+    f.read(4);
+    if (lengthType.mid(4) != "IDAT") continue;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    while (z.avail_in > 0 && result == Z_OK) {
+      z.next_out = row.data() + filled;
+      z.avail_out = uInt(row.size() - filled);
+      result = inflate(&z, Z_NO_FLUSH);
+      filled = row.size() - z.avail_out;
+      if (filled < row.size()) continue;
+      filled = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const int a = i >= 3 ? line[i - 3] : 0, b = prior[i], c = i >= 3 ? prior[i - 3] : 0;
+        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        const int predictor[5] = {0, a, b, (a + b) / 2,
+                                  pa <= pb && pa <= pc ? a : (pb <= pc ? b : c)};
+        line[i] = quint8(row[i + 1] + (row[0] < 5 ? predictor[row[0]] : 0));
+      }
+      if (y >= y0 && y < y0 + ch)
+        for (int x = 0; x < cw; ++x) {
+          const quint8* px = line.data() + std::size_t(x0 + x) * 3;
+          crop.setPixel(x, y - y0, qRgb(px[0], px[1], px[2]));
+        }
+      std::swap(line, prior);
+      ++y;
+    }
+  }
+  inflateEnd(&z);
+  return result == Z_STREAM_END && y == h ? crop : QImage();
 }
 
 }  // namespace
@@ -785,29 +845,38 @@ class TestFiles : public QObject {
   // rename: nothing written, the old file kept.
   void stopWhileEncoding_data() {
     QTest::addColumn<int>("at");  // the rows encoded when the stop comes; 0: none
-    QTest::newRow("first row") << 1;
-    QTest::newRow("middle") << 17;
-    QTest::newRow("last row, before the rename") << 32;
-    QTest::newRow("no stop") << 0;
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::newRow("first row") << 1 << 8 << 32;
+    QTest::newRow("middle") << 17 << 8 << 32;
+    QTest::newRow("last row, before the rename") << 32 << 8 << 32;
+    QTest::newRow("no stop") << 0 << 8 << 32;
+    // Band by band: the rows come a band at a time.
+    QTest::newRow("banded, first band") << 256 << 16385 << 600;
+    QTest::newRow("banded, last band, before the rename") << 600 << 16385 << 600;
+    QTest::newRow("banded, no stop") << 0 << 16385 << 600;
   }
   void stopWhileEncoding() {
     QFETCH(int, at);
+    QFETCH(int, w);
+    QFETCH(int, h);
     const QByteArray old = "an older picture";
     QVERIFY(Write(Path("out.png"), old));
     std::atomic<bool> stop{false};
     int rows = 0;
     QString out, err;
     QTextStream o(&out), e(&err);
+    const QString size = QStringLiteral("%1x%2").arg(w).arg(h);
     const int status =
-        RunRender({"--size", "8x32", "-o", Path("out.png")}, o, e, stop, false, [&](int done) {
+        RunRender({"--size", size, "-o", Path("out.png")}, o, e, stop, false, [&](int done) {
           rows = done;
           if (done == at) stop = true;
         });
     QCOMPARE(Entries(dir.path()), QStringList{"out.png"});
     if (at == 0) {
       QCOMPARE(status, kExitDone);
-      QCOMPARE(rows, 32);
-      QCOMPARE(QImage(Path("out.png")).size(), QSize(8, 32));
+      QCOMPARE(rows, h);
+      QCOMPARE(QImage(Path("out.png")).size(), QSize(w, h));
       return;
     }
     QCOMPARE(status, kExitStopped);
@@ -888,6 +957,133 @@ class TestFiles : public QObject {
       QCOMPARE(RunRender(arguments + QStringList{"-o", path}, o, e, stop, false), kExitDone);
     }
     QCOMPARE(QCryptographicHash::hash(Contents(path), QCryptographicHash::Sha1).toHex(), sha1);
+  }
+
+  // The streamed encoder: the picture QImage reads back, the same bytes on
+  // any number of threads, pinned; the reader takes it.
+  void bandEncoder_data() {
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<QByteArray>("sha1");
+    QTest::newRow("one pixel") << 1 << 1 << 256
+                               << QByteArray("53d52de14e29e9d722e5410721c05beab43e56c3");
+    QTest::newRow("three bands, the last short")
+        << 300 << 600 << 256 << QByteArray("58c99c53c10fdeee0b9a35bc89a228fdbe023b23");
+    QTest::newRow("wide: pieces of 17 rows")
+        << 20000 << 60 << 256 << QByteArray("52d2f276c22fce1d7e7772b8e658c15355d75e21");
+    QTest::newRow("the widest, bands of 2")
+        << 65535 << 3 << 2 << QByteArray("96d4b44aefb1fa3afd45b262794bda30dc7dbbec");
+  }
+  void bandEncoder() {
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(int, band);
+    QFETCH(QByteArray, sha1);
+    QImage image(w, h, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // Noise in the left part, smooth runs right of it: both kinds of rows.
+        seed = seed * 1103515245u + 12345u;
+        image.setPixel(x, y, x < 200 ? 0xFF000000u | (seed >> 8) : qRgb(x / 256, y, x % 7 * 30));
+      }
+    int asked = 0;
+    const PngBands bands = [&](int first, int rows, std::uint8_t* rgb) {
+      if (first != asked || rows != std::min(band, h - first)) return false;
+      asked += rows;
+      for (int y = first; y < first + rows; ++y)
+        for (int x = 0; x < w; ++x, rgb += 3) {
+          const QRgb c = image.pixel(x, y);
+          rgb[0] = std::uint8_t(qRed(c)), rgb[1] = std::uint8_t(qGreen(c));
+          rgb[2] = std::uint8_t(qBlue(c));
+        }
+      return true;
+    };
+    const TextChunks texts = {{"Software", "x"}, {"Title", "bands"}};
+    QByteArray first;
+    for (int workers : {0, 1, 6}) {
+      QBuffer buffer;
+      buffer.open(QIODevice::WriteOnly);
+      asked = 0;
+      QCOMPARE(EncodePngBands(w, h, band, bands, texts, buffer, workers), Reason());
+      QCOMPARE(asked, h);
+      if (first.isEmpty()) first = buffer.data();
+      QVERIFY(buffer.data() == first);
+    }
+    QVERIFY(Write(Path("bands.png"), first));
+    QCOMPARE(QImage(Path("bands.png")).convertToFormat(QImage::Format_RGB32), image);
+    TextChunks read;
+    QSize size;
+    Reason error;
+    QVERIFY2(ReadPng(Path("bands.png"), read, size, error), qPrintable(error.english));
+    QCOMPARE(size, QSize(w, h));
+    QVERIFY(read == texts);
+    QCOMPARE(QCryptographicHash::hash(first, QCryptographicHash::Sha1).toHex(), sha1);
+  }
+
+  // render above 4096x4096 pixels goes band by band: the same bytes on one
+  // thread and on all, pinned, and a centre crop of a 20000 by 20000
+  // picture is the picture the whole-picture path draws at that size.
+  void bandedRender_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("alone");  // also on one thread
+    QTest::addColumn<bool>("crop");   // its density is the picture's own: no crop has it
+    QTest::addColumn<QByteArray>("sha1");
+    QTest::newRow("4097 x 4097, far out")
+        << QStringList{"--centre", "100,100", "--limit", "8", "--size", "4097x4097"} << true << true
+        << QByteArray("a1ea85960788ee4f7dc6100a50255a536e82969c");
+    QTest::newRow("16385 x 7, wider than a whole picture")
+        << QStringList{"--limit", "50", "--size", "16385x7"} << true << true
+        << QByteArray("ff73c4109f1fcbd433ac14da486cd647708f4dcb");
+    QTest::newRow("gece, auto, 4200 x 4000")
+        << QStringList{"--centre", "-0.75,0.1", "--scale", "4000000", "--limit",
+                       "300",      "--colours", "gece",    "--size",  "4200x4000"}
+        << true << false << QByteArray("7948db0853f3f3881461ded7d8bbbf789071d6f6");
+    QTest::newRow("20000 x 20000, limit 8")
+        << QStringList{"--limit", "8", "--size", "20000x20000"} << false << true
+        << QByteArray("2131ab509ebaac89c0d46483261966cc70d28ca3");
+  }
+  void bandedRender() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, alone);
+    QFETCH(bool, crop);
+    QFETCH(QByteArray, sha1);
+    const QString path = Path("banded.png");
+    const int all = DrawingWorkers();
+    QByteArray first;
+    for (int workers : alone ? QList<int>{all, 1} : QList<int>{all}) {
+      SetDrawingWorkers(workers);
+      QString out, err;
+      QTextStream o(&out), e(&err);
+      const std::atomic<bool> stop{false};
+      const int status = RunRender(arguments + QStringList{"-o", path}, o, e, stop, false);
+      SetDrawingWorkers(all);
+      QCOMPARE(status, kExitDone);
+      QVERIFY(err.isEmpty());
+      const QByteArray hash =
+          QCryptographicHash::hash(Contents(path), QCryptographicHash::Sha1).toHex();
+      if (first.isEmpty()) first = hash;
+      QCOMPARE(hash, first);
+    }
+    QCOMPARE(first, sha1);
+    TextChunks read;
+    QSize size;
+    Reason error;
+    QVERIFY2(ReadPng(path, read, size, error), qPrintable(error.english));
+    if (!crop) return;
+    // The centre as the whole-picture path draws it, of the same view.
+    const int cw = 401, ch = 321;
+    QStringList small = arguments;
+    small[small.indexOf("--size") + 1] = QStringLiteral("%1x%2").arg(cw).arg(ch);
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const std::atomic<bool> stop{false};
+    QCOMPARE(RunRender(small + QStringList{"-o", Path("whole.png")}, o, e, stop, false), kExitDone);
+    const QImage whole = QImage(Path("whole.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!whole.isNull());
+    if (size.width() >= cw && size.height() >= ch) QCOMPARE(CentreOfPng(path, cw, ch), whole);
+    QCOMPARE(CentreOfPng(Path("whole.png"), cw, ch), whole);
   }
 
   // One grammar: a text the command line takes, a file's chunk takes, with
