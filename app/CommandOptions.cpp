@@ -141,6 +141,17 @@ QString ReadScheme(const QCommandLineParser& parser, const QCommandLineOption& c
   return {};
 }
 
+std::optional<SavedPicture> ReadSavedForCommand(const QString& path, QString& error) {
+  SavedPictureFault fault = SavedPictureFault::None;
+  Reason why;
+  auto saved = ReadSavedPicture(path, &fault, &why);
+  if (!saved)
+    error = fault == SavedPictureFault::Unreadable
+                ? QStringLiteral("cannot read %1: %2").arg(Quoted(path), why.english)
+                : QStringLiteral("%1 gives no view: %2").arg(Quoted(path), why.english);
+  return saved;
+}
+
 QString RepeatedOrStray(const QCommandLineParser& parser,
                         std::initializer_list<const QCommandLineOption*> options) {
   // Which of two values is meant is not known: refused, as in a pasted view

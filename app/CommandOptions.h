@@ -14,6 +14,7 @@
 #include "ColourScheme.h"
 #include "Colours.h"
 #include "Extended.h"
+#include "SavedPicture.h"
 
 namespace kd {
 
@@ -46,6 +47,10 @@ QString ReadSize(const QString& text, int& width, int& height, int maxSide = kMa
 QString ReadScheme(const QCommandLineParser& parser, const QCommandLineOption& colours,
                    const QCommandLineOption& density, const QCommandLineOption& offset,
                    bool orderGiven, std::optional<ColourScheme>& scheme);
+
+// A picture saved by this program, for --from: none, with the one line
+// that says why in error, when it cannot be read or names no view.
+std::optional<SavedPicture> ReadSavedForCommand(const QString& path, QString& error);
 
 // The first option given more than once ("--limit is given twice"), or a
 // positional argument ("unexpected argument 'x'"); empty when neither.

@@ -262,15 +262,8 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
         return bad(QStringLiteral("--%1 cannot change the view that --from gives")
                        .arg(o->names().constFirst()));
     const QString path = parser.value(from);
-    SavedPictureFault fault = SavedPictureFault::None;
-    Reason why;
-    const auto saved = ReadSavedPicture(path, &fault, &why);
-    if (!saved) {
-      error = fault == SavedPictureFault::Unreadable
-                  ? QStringLiteral("cannot read %1: %2").arg(Quoted(path), why.english)
-                  : QStringLiteral("%1 gives no view: %2").arg(Quoted(path), why.english);
-      return kExitFailed;
-    }
+    const auto saved = ReadSavedForCommand(path, error);
+    if (!saved) return kExitFailed;
     settings = saved->settings;
     // Bounded before anything is made of it: the header may say anything.
     if (!parser.isSet(size) && (settings.width > kMaxSide || settings.height > kMaxSide)) {
@@ -376,6 +369,21 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
     const auto columnDone = [&](int columns) {
       if (bar) bar->Update(columns);
     };
+    // How the file ended: stopped (while drawing, or while encoding, which
+    // looks at the same flag), not written, or written.
+    const auto written = [&](const Reason& why) {
+      if (why == PngStopped()) {
+        file.cancelWriting();
+        err << me << "stopped; nothing written\n" << Qt::flush;
+        return kExitStopped;
+      }
+      if (!why.isEmpty()) {
+        err << me << "cannot write " << Quoted(request.output) << ": " << why.english << "\n"
+            << Qt::flush;
+        return kExitFailed;
+      }
+      return kExitDone;
+    };
     bool done;
     if (Banded(settings)) {
       // Drawn and written band by band. The file says the density the
@@ -405,17 +413,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
                                                Texts(request), file, workers, {&stop, rowsEncoded})
                                : PngStopped();
       if (bar) bar->End();
-      if (why == PngStopped()) {
-        file.cancelWriting();
-        err << me << "stopped; nothing written\n" << Qt::flush;
-        return kExitStopped;
-      }
-      if (!why.isEmpty()) {
-        err << me << "cannot write " << Quoted(request.output) << ": " << why.english << "\n"
-            << Qt::flush;
-        return kExitFailed;
-      }
-      return kExitDone;
+      return written(why);
     }
     if (settings.scheme) {
       // The file says the density the picture was coloured with, an automatic one as well.
@@ -426,21 +424,11 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
       done = RenderPicture(settings, workers, stop, pixels, columnDone);
     }
     if (bar) bar->End();
-    // Stopped while drawing, or while encoding, which looks at the same flag.
     const Reason why = done && !stop.load() ? WritePng(settings.width, settings.height,
                                                        ColourRows(pixels.data(), settings.width),
                                                        Texts(request), file, {&stop, rowsEncoded})
                                             : PngStopped();
-    if (why == PngStopped()) {
-      file.cancelWriting();
-      err << me << "stopped; nothing written\n" << Qt::flush;
-      return kExitStopped;
-    }
-    if (!why.isEmpty()) {
-      err << me << "cannot write " << Quoted(request.output) << ": " << why.english << "\n"
-          << Qt::flush;
-      return kExitFailed;
-    }
+    if (const int status = written(why); status != kExitDone) return status;
   } catch (const std::bad_alloc&) {
     file.cancelWriting();
     err << me << "not enough memory for " << settings.width << "x" << settings.height << " pixels\n"

@@ -57,15 +57,8 @@ struct ZoomRequest {
 
 // A view read from a saved Mandelbrot picture; exit status and error as Parse's.
 int ViewFrom(const QString& path, View& view, QString& error) {
-  SavedPictureFault fault = SavedPictureFault::None;
-  Reason why;
-  const auto saved = ReadSavedPicture(path, &fault, &why);
-  if (!saved) {
-    error = fault == SavedPictureFault::Unreadable
-                ? QStringLiteral("cannot read %1: %2").arg(Quoted(path), why.english)
-                : QStringLiteral("%1 gives no view: %2").arg(Quoted(path), why.english);
-    return kExitFailed;
-  }
+  const auto saved = ReadSavedForCommand(path, error);
+  if (!saved) return kExitFailed;
   if (saved->settings.julia) {
     error = QStringLiteral("%1 is a Julia picture: a zoom runs between views of the Mandelbrot set")
                 .arg(Quoted(path));

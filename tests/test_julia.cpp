@@ -15,6 +15,21 @@ class TestJulia : public QObject {
   Q_OBJECT
   TMainForm* f = nullptr;
 
+  // The Julia window of pixel (137, 17) of a zoomed view in the second
+  // colour order: its picture, its Ctrl+C line left on the clipboard.
+  QImage CopiedJuliaPicture() {
+    f->State.Store(View{-0.75L, 0.1L, 300.0L});
+    f->RadioButton2->setChecked(true);
+    QImage picture;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      picture = j->Image->Picture().convertToFormat(QImage::Format_RGB32);
+      QTest::keyClick(j, Qt::Key_C, Qt::ControlModifier);
+      j->close();
+    });
+    Press(f->Box, 137, 17);
+    return picture;
+  }
+
  private slots:
   void init() {
     f = StartMainForm();
@@ -121,15 +136,7 @@ class TestJulia : public QObject {
   // Ctrl+C in the Julia window copies its picture as render's options,
   // exactly: render draws the very picture from them.
   void copyGivesTheRenderLine() {
-    f->State.Store(View{-0.75L, 0.1L, 300.0L});
-    f->RadioButton2->setChecked(true);
-    QImage picture;
-    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
-      picture = j->Image->Picture().convertToFormat(QImage::Format_RGB32);
-      QTest::keyClick(j, Qt::Key_C, Qt::ControlModifier);
-      j->close();
-    });
-    Press(f->Box, 137, 17);
+    const QImage picture = CopiedJuliaPicture();
     const QString line = QGuiApplication::clipboard()->text();
     QCOMPARE(line, QStringLiteral("--julia -0.96,0.376666666666666666665 --order 2"));
     QTemporaryDir dir;
@@ -146,15 +153,7 @@ class TestJulia : public QObject {
   // window again: the same c, bit for bit, and the same picture; on the
   // whole screen, which explores the Mandelbrot set, it is refused.
   void aPastedJuliaLineOpensItsWindow() {
-    f->State.Store(View{-0.75L, 0.1L, 300.0L});
-    f->RadioButton2->setChecked(true);
-    QImage picture;
-    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
-      picture = j->Image->Picture().convertToFormat(QImage::Format_RGB32);
-      QTest::keyClick(j, Qt::Key_C, Qt::ControlModifier);
-      j->close();
-    });
-    Press(f->Box, 137, 17);
+    const QImage picture = CopiedJuliaPicture();
     const Extended re = State().JuliaRe(), im = State().JuliaIm();
     f->RadioButton1->setChecked(true);
     State().SetJuliaC(0, 0);
