@@ -1049,6 +1049,11 @@ class TestFiles : public QObject {
     QFETCH(bool, alone);
     QFETCH(bool, crop);
     QFETCH(QByteArray, sha1);
+#if defined(__SANITIZE_THREAD__)
+    // Every byte of 1.2 GB of rows written and read under ThreadSanitizer
+    // outlasts the test's time; the other builds draw it.
+    if (arguments.contains("20000x20000")) QSKIP("20000 x 20000 is drawn in the other builds");
+#endif
     const QString path = Path("banded.png");
     const int all = DrawingWorkers();
     QByteArray first;
