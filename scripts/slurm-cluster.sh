@@ -31,7 +31,8 @@ port=${KD_SLURM_PORT:-17817}
 dd if=/dev/urandom of="$dir/munge/munge.key" bs=1024 count=1 status=none
 chmod 400 "$dir/munge/munge.key"
 munged --force --key-file="$dir/munge/munge.key" --socket="$dir/munge/munge.socket" \
-  --pid-file="$dir/munged.pid" --log-file="$dir/munged.log" --seed-file="$dir/munge/seed"
+  --pid-file="$dir/munged.pid" --log-file="$dir/munged.log" --seed-file="$dir/munge/seed" ||
+  { echo "slurm-cluster: munged did not start" >&2; exit 1; }
 cat >"$conf" <<CONF
 ClusterName=kd
 SlurmctldHost=$host
@@ -61,8 +62,13 @@ NodeName=$host CPUs=$cpus State=UNKNOWN
 PartitionName=main Nodes=$host Default=YES MaxTime=INFINITE State=UP
 CONF
 export SLURM_CONF=$conf
-slurmctld -f "$conf"
-slurmd -f "$conf"
+failed() {
+  echo "slurm-cluster: $1 did not start" >&2
+  tail -n 5 "$dir"/*.log >&2 2>/dev/null || true
+  exit 1
+}
+slurmctld -f "$conf" || failed slurmctld
+slurmd -f "$conf" || failed slurmd
 for _ in $(seq 1 100); do
   state=$(sinfo -h -o %T 2>/dev/null || true)
   [ "$state" = idle ] && { echo "$conf"; exit 0; }

@@ -46,7 +46,12 @@ if [ "$(id -u)" != 0 ] || ! command -v slurmctld >/dev/null || ! command -v mung
   exit 0
 fi
 export SLURM_CONF
-SLURM_CONF=$("$here/scripts/slurm-cluster.sh" start "$cluster")
+# A machine may have the packages and still not run the daemons (a container
+# without the kernel's CPU topology, say): said in one line, and skipped.
+if ! SLURM_CONF=$("$here/scripts/slurm-cluster.sh" start "$cluster" 2>"$work/slurm-start.log"); then
+  echo "cluster: Slurm skipped: its daemons did not start here ($(tail -n 1 "$work/slurm-start.log"))"
+  exit 0
+fi
 cd "$work"
 read -r array video < <(KD_PROGRAM=$program "$here/packaging/cluster/zoom-on-slurm.sh" 4 $frames \
   "$work/slurm-frames" "$work/slurm.mp4" "${zoom[@]}")
