@@ -21,8 +21,9 @@ namespace {
 // top) once it is ready, else nullptr, and is asked again after the pending
 // messages have run. False, the picture unfinished, when the program is asked
 // to end or *stop is set.
-bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge, int gaugeColumns,
-                 const std::function<const Colour*(int)>& column, const bool* stop) {
+bool DrawColumns(int columns, TGauge* gauge, int gaugeColumns,
+                 const std::function<const Colour*(int)>& column,
+                 const std::function<void(int, const Colour*)>& put, const bool* stop) {
   const auto ended = [stop] { return Application->Terminated() || (stop && *stop); };
   for (int i = 0; i < columns; ++i) {
     if (gauge) {
@@ -36,7 +37,7 @@ bool DrawColumns(TBitmap& bitmap, int columns, int length, TGauge* gauge, int ga
       Application->WaitForMessages();
       if (ended()) return false;
     }
-    bitmap.SetColumn(i, colours, length);
+    put(i, colours);
   }
   return !ended();
 }
@@ -63,7 +64,7 @@ qreal InTurkishOutOfMemory(const PictureDrawing& d, const Draw& draw) {
 // A drawing of counts: each column shown as it comes, the whole picture
 // coloured once it is there.
 struct CountHooks {
-  std::function<const Colour*(int column, const Colour* counts)> column;
+  std::function<void(int column, const Colour* counts)> column;
   std::function<void(TBitmap&)> finished;
 };
 
@@ -90,12 +91,17 @@ qreal DrawPictureAt(const PictureDrawing& d,
   // Pixel (X, Y) is entry Y + firstRow of column X: an odd height drops the top one.
   const int rows = picture.length - picture.firstRow;
   const bool drawn = DrawColumns(
-      bitmap, picture.columns, rows, d.gauge, d.gaugeMax + 1,
+      picture.columns, d.gauge, d.gaugeMax + 1,
       [&](int i) -> const Colour* {
         const Colour* column = job.Get(i);
-        if (!column) return nullptr;
-        column += picture.firstRow;
-        return hooks ? hooks->column(i, column) : column;
+        return column ? column + picture.firstRow : nullptr;
+      },
+      [&](int i, const Colour* column) {
+        // Counts are kept, and the bitmap made of them once all are there.
+        if (hooks)
+          hooks->column(i, column);
+        else
+          bitmap.SetColumn(i, column, rows);
       },
       d.stop);
   if (drawn && hooks) hooks->finished(bitmap);
@@ -137,37 +143,31 @@ qreal DrawCountsAt(const PictureDrawing& d, const PictureSettings& settings,
   const int w = device.width(), h = device.height();
   const View deviceView = DeviceView(settings.view, ratio);
   std::vector<std::uint32_t> drawn;
-  // Columns show as they come at the density of the picture before: an
-  // automatic one needs every count.
-  const std::optional<ColourScheme> first = scheme();
-  const int previewDensity = first && first->density != kAutoDensity ? first->density
-                             : density > 0                           ? density
-                                                                     : kMinAutoDensity;
-  std::vector<Colour> column(static_cast<std::size_t>(h));
-  const CountHooks hooks{[&](int x, const Colour* values) -> const Colour* {
-                           for (int y = 0; y < h; ++y) {
-                             const std::uint32_t n = values[y];
-                             drawn[std::size_t(y) * std::size_t(w) + std::size_t(x)] = n;
-                             column[std::size_t(y)] =
-                                 first ? SchemeColour(*first, previewDensity, n, settings.limit)
-                                       : MakeColour(MandelbrotRamp(int(n), settings.limit),
-                                                    settings.order);
-                           }
-                           return column.data();
-                         },
-                         [&](TBitmap& bitmap) {
-                           // The scheme chosen by the time the picture is whole.
-                           PictureSettings whole = settings;
-                           whole.width = w;
-                           whole.height = h;
-                           whole.scheme = scheme();
-                           density = ColourBitmap(whole, drawn, bitmap);
-                         }};
+  // Column after column as they come, then turned into rows on the workers.
+  std::vector<std::uint32_t> byColumn;
+  const CountHooks hooks{
+      [&](int x, const Colour* values) {
+        std::copy(values, values + h, byColumn.begin() + std::ptrdiff_t(x) * h);
+      },
+      [&](TBitmap& bitmap) {
+        ForEachChunk(std::size_t(h), 16, DrawingWorkers(), [&](std::size_t begin, std::size_t end) {
+          for (std::size_t y = begin; y < end; ++y)
+            for (std::size_t x = 0; x < std::size_t(w); ++x)
+              drawn[y * std::size_t(w) + x] = byColumn[x * std::size_t(h) + y];
+        });
+        // The scheme chosen by the time the picture is whole.
+        PictureSettings whole = settings;
+        whole.width = w;
+        whole.height = h;
+        whole.scheme = scheme();
+        density = ColourBitmap(whole, drawn, bitmap);
+      }};
   const qreal result = DrawPictureAt(
       d,
       [&](QSize, qreal) {
         // Once the bitmap is there: one too large for memory is refused first.
-        drawn.resize(std::size_t(w) * std::size_t(h));
+        byColumn.resize(std::size_t(w) * std::size_t(h));
+        drawn.resize(byColumn.size());
         return MandelbrotCountColumns(deviceView, w, h, settings.limit);
       },
       device, ratio, &hooks);

@@ -54,8 +54,8 @@ qreal DrawMandelbrotPicture(const PictureDrawing& drawing, const PictureSettings
 // be coloured anew at once (ColourBitmap). scheme() gives the colour scheme
 // (none: the three bands in the settings' order); the whole picture takes the
 // one chosen when it is whole, and density is then the density it used (0 for
-// the bands). Columns show as they come at the density used before. Returns as
-// DrawPicture; on a stop counts and density stay as they were.
+// the bands). Returns as DrawPicture; on a stop counts and density stay as
+// they were.
 qreal DrawMandelbrotCounts(const PictureDrawing& drawing, const PictureSettings& settings,
                            const std::function<std::optional<ColourScheme>()>& scheme,
                            std::vector<std::uint32_t>& counts, int& density);
