@@ -57,38 +57,41 @@ bool PieceCounts(const View& view, int x, int halfH, const ColumnSplit& split, i
 }
 }  // namespace
 
-void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
-                     int limit, Extended threshold, ChannelOrder order, Colour* out,
-                     const std::atomic<bool>* stop, Kernel kernel) {
+namespace {
+// A piece's counts, each as value(n) into its row and, mirrored, into the
+// row across the axis.
+template <class T, class Value>
+void WritePiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece, int limit,
+                Extended threshold, const std::atomic<bool>* stop, Kernel kernel, T* out,
+                const Value& value) {
   int first, end;
   int counts[kPieceRows] = {};
   if (!PieceCounts(view, x, halfH, split, piece, limit, threshold, stop, kernel, first, end,
                    counts))
     return;
-  const Colour* table = CountColours(limit, order);
   for (int y = first; y < end; ++y) {
-    const int n = counts[y - first];
-    const Colour c = table && unsigned(n) <= unsigned(limit)
-                         ? table[n]
-                         : MakeColour(MandelbrotRamp(n, limit), order);
-    out[y + halfH] = c;
-    if (split.mirrored && y < 0 && y > -halfH) out[halfH - y] = c;
+    const T v = value(counts[y - first]);
+    out[y + halfH] = v;
+    if (split.mirrored && y < 0 && y > -halfH) out[halfH - y] = v;
   }
+}
+}  // namespace
+
+void MandelbrotPiece(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
+                     int limit, Extended threshold, ChannelOrder order, Colour* out,
+                     const std::atomic<bool>* stop, Kernel kernel) {
+  const Colour* table = CountColours(limit, order);
+  WritePiece(view, x, halfH, split, piece, limit, threshold, stop, kernel, out, [&](int n) {
+    return table && unsigned(n) <= unsigned(limit) ? table[n]
+                                                   : MakeColour(MandelbrotRamp(n, limit), order);
+  });
 }
 
 void MandelbrotPieceCounts(const View& view, int x, int halfH, const ColumnSplit& split, int piece,
                            int limit, Extended threshold, std::uint32_t* out,
                            const std::atomic<bool>* stop, Kernel kernel) {
-  int first, end;
-  int counts[kPieceRows] = {};
-  if (!PieceCounts(view, x, halfH, split, piece, limit, threshold, stop, kernel, first, end,
-                   counts))
-    return;
-  for (int y = first; y < end; ++y) {
-    const std::uint32_t n = std::uint32_t(counts[y - first]);
-    out[y + halfH] = n;
-    if (split.mirrored && y < 0 && y > -halfH) out[halfH - y] = n;
-  }
+  WritePiece(view, x, halfH, split, piece, limit, threshold, stop, kernel, out,
+             [](int n) { return std::uint32_t(n); });
 }
 
 void MandelbrotRowCounts(const View& view, int x, int first, int end, int limit, Extended threshold,

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "CommandRun.h"
 #include "MainFixture.h"
 #include "PictureDialogs.h"
 #include "PictureFile.h"
@@ -41,19 +42,6 @@ void WithoutDisplay(QProcess& p) {
 // the readout gives it, the imaginary part growing upwards.
 QStringList ViewArguments(const View& v) {
   return {"--centre", Hex(v.centerRe) + "," + Hex(-v.centerIm), "--scale", Hex(v.pixelScale)};
-}
-
-struct Result {
-  int status;
-  QString out, err;
-};
-
-Result Render(const QStringList& arguments, bool progress = false) {
-  QString out, err;
-  QTextStream o(&out), e(&err);
-  const std::atomic<bool> stop{false};
-  const int status = RunRender(arguments, o, e, stop, progress);
-  return {status, out, err};
 }
 
 QImage Read(const QString& path) {

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "CommandRun.h"
 #include "PictureFile.h"
 #include "RenderCommand.h"
 #include "SavedPicture.h"
@@ -25,24 +26,14 @@ using namespace kd;
 
 namespace {
 
-struct Result {
-  int status;
-  QString out, err;
-};
+using kdtest::Render;
+using kdtest::Result;
 
 Result Zoom(const QStringList& arguments, bool stopped = false) {
   QString out, err;
   QTextStream o(&out), e(&err);
   const std::atomic<bool> stop{stopped};
   const int status = RunZoom(arguments, o, e, stop, false);
-  return {status, out, err};
-}
-
-Result Render(const QStringList& arguments) {
-  QString out, err;
-  QTextStream o(&out), e(&err);
-  const std::atomic<bool> stop{false};
-  const int status = RunRender(arguments, o, e, stop, false);
   return {status, out, err};
 }
 
