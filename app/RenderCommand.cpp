@@ -50,7 +50,11 @@ const char kUsage[] =
     "  --size WxH             size in pixels, 1 to 65535 a side (default 400x320);\n"
     "                         above 4096x4096 pixels drawn and written band by\n"
     "                         band on all cores, never whole in memory\n"
-    "  --julia RE,IM          the detail Julia picture of c = RE+IMi instead\n"
+    "  --julia RE,IM          the detail Julia picture of c = RE+IMi instead (the\n"
+    "                         square -2..2 at its own limit, 32); with --centre,\n"
+    "                         --scale, --limit or a colour scheme a Julia view:\n"
+    "                         each pixel's number (centre 0,0 unless given) the\n"
+    "                         start of z <- z^2 + c, coloured as a Mandelbrot view\n"
     "  --from FILE.png        the view of a picture saved by this program, its\n"
     "                         colour scheme too; --size, --limit, --order and\n"
     "                         the scheme's options may change it (a Mandelbrot\n"
@@ -276,11 +280,16 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     }
     request.saved = saved;
   }
-  // A Julia picture, asked for here or read from --from, has its own view and limit.
+  // The detail Julia picture, read from --from, has its own square and limit.
   for (const auto* o : {&centre, &scale, &limit, &colours, &density, &offset})
-    if ((parser.isSet(julia) || settings.julia) && parser.isSet(*o))
+    if (settings.julia && !settings.juliaView && parser.isSet(*o))
       return bad(
           QStringLiteral("--%1 does not apply to a Julia picture").arg(o->names().constFirst()));
+  // --julia with a view's options is a Julia view, about 0 unless --centre says.
+  bool juliaView = false;
+  for (const auto* o : {&centre, &scale, &limit, &colours, &density, &offset})
+    juliaView = juliaView || (parser.isSet(julia) && parser.isSet(*o));
+  if (juliaView) settings.view.centerRe = settings.view.centerIm = 0;
   QString why;
   if (parser.isSet(centre))
     why = ReadCentre(QStringLiteral("--centre"), parser.value(centre), settings.view.centerRe,
@@ -300,13 +309,14 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
     const auto c = ParseComplex(Std(parser.value(julia)));
     if (!c) return bad(QStringLiteral("--julia: %1 is not RE,IM").arg(Quoted(parser.value(julia))));
     settings.julia = true;
+    settings.juliaView = juliaView;
     settings.cRe = c->first;
     settings.cIm = c->second;
   }
   if (parser.isSet(fit)) {
     if (!request.saved) return bad(QStringLiteral("--fit needs --from"));
-    // A Julia picture shows its square at any size: its framing is kept anyway.
-    if (!settings.julia && !FitSavedView(request, settings.width, settings.height))
+    // The detail Julia picture shows its square at any size: its framing is kept anyway.
+    if (HasView(settings) && !FitSavedView(request, settings.width, settings.height))
       return bad(QStringLiteral("--fit: at %1x%2 the total magnification leaves what it holds")
                      .arg(settings.width)
                      .arg(settings.height));
@@ -320,7 +330,7 @@ int Parse(const QStringList& arguments, RenderRequest& request, QString& error) 
 // implies, which the arguments' check made sure of.
 TextChunks Texts(const RenderRequest& request) {
   const PictureSettings& settings = request.settings;
-  if (settings.julia) return DescribePicture(settings);
+  if (!HasView(settings)) return DescribePicture(settings);
   if (const auto& saved = request.saved) {
     if (saved->ratio != 1)
       return DescribePicture(settings, saved->total, saved->viewScale, saved->ratio);
@@ -391,7 +401,7 @@ int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err,
       if (progress) bar.emplace(err, settings.height, " rows/s");
       std::int64_t tallied = 0;
       bool known = true;
-      if (!settings.julia && settings.scheme && settings.scheme->density == kAutoDensity)
+      if (HasView(settings) && settings.scheme && settings.scheme->density == kAutoDensity)
         known =
             BandDensity(settings, workers, stop, settings.scheme->density, [&](std::int64_t rows) {
               tallied = rows;

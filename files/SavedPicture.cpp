@@ -69,9 +69,12 @@ TextChunks DescribePicture(const PictureSettings& settings) {
     t.emplace_back(kC, HexText(settings.cRe) + "," + HexText(settings.cIm));
     t.emplace_back(kCDecimal, DecimalText(settings.cRe) + "," + DecimalText(settings.cIm));
   } else {
+    t.emplace_back(kPicture, "Mandelbrot");
+  }
+  // A Julia view carries its view as a Mandelbrot picture does.
+  if (HasView(settings)) {
     // The readouts' imaginary part grows upwards, the view's downwards.
     const Extended re = settings.view.centerRe, im = FlippedIm(settings.view.centerIm);
-    t.emplace_back(kPicture, "Mandelbrot");
     t.emplace_back(kCentre, HexText(re) + "," + HexText(im));
     t.emplace_back(kCentreDecimal, DecimalText(re) + "," + DecimalText(im));
     t.emplace_back(kScale, HexText(settings.view.pixelScale));
@@ -79,7 +82,7 @@ TextChunks DescribePicture(const PictureSettings& settings) {
     t.emplace_back(kLimit, std::to_string(settings.limit));
   }
   t.emplace_back(kOrder, order);
-  if (!settings.julia && settings.scheme) {
+  if (HasView(settings) && settings.scheme) {
     t.emplace_back(kScheme, SchemeColoursText(*settings.scheme));
     t.emplace_back(kDensity, DensityText(settings.scheme->density));
     t.emplace_back(kOffset, OffsetText(settings.scheme->offset));
@@ -90,7 +93,7 @@ TextChunks DescribePicture(const PictureSettings& settings) {
 
 TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom) {
   TextChunks t = DescribePicture(settings);
-  if (!settings.julia) {
+  if (HasView(settings)) {
     const auto after =
         std::find_if(t.begin(), t.end(), [](const auto& kv) { return kv.first == kLimit; });
     t.insert(after + 1, {kTotal, HexText(totalZoom)});
@@ -101,7 +104,7 @@ TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom) 
 TextChunks DescribePicture(const PictureSettings& settings, Extended totalZoom, Extended viewScale,
                            double ratio) {
   TextChunks t = DescribePicture(settings, totalZoom);
-  if (!settings.julia && ratio != 1) {
+  if (HasView(settings) && ratio != 1) {
     const auto after =
         std::find_if(t.begin(), t.end(), [](const auto& kv) { return kv.first == kScaleDecimal; });
     // A double widens exactly: its 17 digits are the double's.
@@ -211,7 +214,10 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
                 "yoğunluğu ya da kayması bir renk şeması olmadan verilmiş");
   }
   if (*kind == "Julia") {
-    if (settings.scheme)
+    // A Julia view carries a centre, as a Mandelbrot picture does; the
+    // detail picture, the square -2..2 at its own limit, none.
+    settings.juliaView = Find(texts, kCentre) != nullptr;
+    if (settings.scheme && !settings.juliaView)
       return fail("its Julia picture carries a colour scheme",
                   "Julia resmi bir renk şeması taşıyor");
     const std::string* c = Find(texts, kC);
@@ -222,10 +228,13 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
     settings.julia = true;
     settings.cRe = value->first;
     settings.cIm = value->second;
-    return settings;
-  }
-  if (*kind != "Mandelbrot")
+    if (!settings.juliaView) return settings;
+  } else if (*kind != "Mandelbrot") {
     return fail("its picture is neither Mandelbrot nor Julia", "resmi ne Mandelbrot ne de Julia");
+  } else {
+    settings.julia = false;
+    settings.juliaView = false;
+  }
   const std::string* centre = Find(texts, kCentre);
   const auto c = centre ? ParseComplex(*centre) : std::nullopt;
   const std::string* scaleText = Find(texts, kScale);
@@ -243,7 +252,6 @@ std::optional<PictureSettings> ReadPicture(const TextChunks& texts, const Pictur
   if (!limit || *limit < 8)
     return fail("its iteration limit is missing or below 8",
                 "yineleme sınırı eksik ya da 8'den küçük");
-  settings.julia = false;
   settings.view = {c->first, FlippedIm(c->second), scale};
   settings.limit = *limit;
   return settings;
@@ -291,7 +299,7 @@ std::optional<SavedPicture> ReadSavedPicture(const QString& path, SavedPictureFa
   const auto settings = ReadPicture(texts, base, &error);
   if (!settings) return noView(error);
   SavedPicture picture{*settings};
-  if (settings->julia) return picture;
+  if (!HasView(*settings)) return picture;
   const auto total = ReadTotalZoom(texts, &error);
   if (!total && !error.isEmpty()) return noView(error);
   picture.viewScale = settings->view.pixelScale;

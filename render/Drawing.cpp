@@ -118,6 +118,28 @@ void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended th
     MandelbrotPiece(view, x, halfH, split, piece, limit, threshold, order, out, stop, kernel);
 }
 
+void JuliaViewRowCounts(const View& view, Extended cRe, Extended cIm, int w, int h, int X,
+                        int first, int end, int limit, Extended threshold, std::uint32_t* out,
+                        std::size_t stride, const std::atomic<bool>* stop) {
+  const Extended x0 = JuliaViewRe(view, X, w);
+  for (int Y = first; Y < end; ++Y) {
+    out[std::size_t(Y - first) * stride] = std::uint32_t(
+        JuliaViewCount(x0, JuliaViewIm(view, Y, h), cRe, cIm, limit, threshold, stop));
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+  }
+}
+
+void JuliaViewPixelCounts(const View& view, Extended cRe, Extended cIm, int w, int h,
+                          const Pixel* pixels, std::size_t n, int limit, Extended threshold,
+                          std::uint32_t* out, const std::atomic<bool>* stop) {
+  for (std::size_t i = 0; i < n; ++i) {
+    out[i] = std::uint32_t(JuliaViewCount(JuliaViewRe(view, pixels[i].x, w),
+                                          JuliaViewIm(view, pixels[i].y, h), cRe, cIm, limit,
+                                          threshold, stop));
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+  }
+}
+
 void JuliaColumn(int col, int w, int h, Extended cRe, Extended cIm, JuliaVariant variant,
                  Extended threshold, ChannelOrder order, Colour* out) {
   const Extended x0 = JuliaX0(col, w);

@@ -48,6 +48,22 @@ void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended th
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr,
                       bool mirror = true, Kernel kernel = Kernel::Certified);
 
+// A pixel of a picture: column x, row y from the top left.
+struct Pixel {
+  int x, y;
+};
+
+// The escape counts of a w by h Julia view of c (JuliaViewRe, JuliaViewIm
+// give each pixel's start point) at the limit: column X's rows first .. end - 1,
+// row Y to out[(Y - first) * stride]; or any pixels, pixels[i] to out[i]. A
+// set stop flag abandons the rest.
+void JuliaViewRowCounts(const View& view, Extended cRe, Extended cIm, int w, int h, int X,
+                        int first, int end, int limit, Extended threshold, std::uint32_t* out,
+                        std::size_t stride, const std::atomic<bool>* stop = nullptr);
+void JuliaViewPixelCounts(const View& view, Extended cRe, Extended cIm, int w, int h,
+                          const Pixel* pixels, std::size_t n, int limit, Extended threshold,
+                          std::uint32_t* out, const std::atomic<bool>* stop = nullptr);
+
 using RampFunction = RampValues (*)(int);
 
 // The largest limit of a Julia picture: a column's colours come from a table

@@ -142,6 +142,28 @@ inline int JuliaCount(Extended x, Extended y, Extended cRe, Extended cIm, int li
   }
 }
 
+// One step of a Julia orbit, the operations in JuliaCount's order; true
+// while |z|^2 stays below the threshold.
+inline bool JuliaStep(Extended& x, Extended& y, Extended cRe, Extended cIm, Extended threshold) {
+  const Extended nx = (x * x - y * y) + cRe;
+  const Extended ny = ((x * 2) * y) + cIm;
+  x = nx;
+  y = ny;
+  return threshold > x * x + y * y;
+}
+
+// JuliaCount at any limit from 1 to 2147483647: the same steps, test and
+// count, with MandelbrotCount's exact shortcut for an orbit that comes back
+// to an earlier iterate and its looks at a stop request (a set flag
+// abandons the point).
+inline int JuliaViewCount(Extended x, Extended y, Extended cRe, Extended cIm, int limit,
+                          Extended threshold, const std::atomic<bool>* stop = nullptr) {
+  Extended savedRe = x, savedIm = y;
+  return detail::EscapeLoop(
+      limit, stop, [&] { return JuliaStep(x, y, cRe, cIm, threshold); },
+      [&] { savedRe = x, savedIm = y; }, [&] { return x == savedRe && y == savedIm; });
+}
+
 // The Julia pictures' iteration limits.
 constexpr int kPreviewLimit = 16;
 constexpr int kDetailLimit = 32;

@@ -44,6 +44,47 @@ PictureColumns MandelbrotCountColumns(const View& view, int w, int h, int limit)
                  });
 }
 
+namespace {
+// Rows a piece of a Julia view's column holds: a slow column is shared out.
+constexpr int kJuliaPieceRows = 128;
+}  // namespace
+
+PictureColumns JuliaViewCountColumns(const View& view, Extended cRe, Extended cIm, int w, int h,
+                                     int limit) {
+  const Extended threshold = EscapeThreshold();
+  const int pieces = std::max(1, (h + kJuliaPieceRows - 1) / kJuliaPieceRows);
+  return {w, h, pieces, 0, [=](int col, int p, Colour* out, const std::atomic<bool>& stop) {
+            const int first = int(std::int64_t(h) * p / pieces);
+            const int end = int(std::int64_t(h) * (p + 1) / pieces);
+            JuliaViewRowCounts(view, cRe, cIm, w, h, col, first, end, limit, threshold, out + first,
+                               1, &stop);
+          }};
+}
+
+PictureColumns CountColumns(const PictureSettings& s) {
+  return s.julia ? JuliaViewCountColumns(s.view, s.cRe, s.cIm, s.width, s.height, s.limit)
+                 : MandelbrotCountColumns(s.view, s.width, s.height, s.limit);
+}
+
+bool PixelCounts(const PictureSettings& s, const Pixel* pixels, std::size_t n, std::uint32_t* out,
+                 int workers, const std::atomic<bool>& stop) {
+  const Extended threshold = EscapeThreshold();
+  const int w = s.width, h = s.height;
+  ForEachChunk(n, 64, workers, [&](std::size_t begin, std::size_t end) {
+    if (s.julia) {
+      JuliaViewPixelCounts(s.view, s.cRe, s.cIm, w, h, pixels + begin, end - begin, s.limit,
+                           threshold, out + begin, &stop);
+      return;
+    }
+    // Pixel (X, Y) is the centred column X - w/2 and row Y - h/2, as Columns has it.
+    for (std::size_t i = begin; i < end; ++i)
+      out[i] = std::uint32_t(MandelbrotCount(ViewRe(s.view, pixels[i].x - w / 2),
+                                             ViewIm(s.view, pixels[i].y - h / 2), s.limit,
+                                             threshold, &stop));
+  });
+  return !stop.load(std::memory_order_relaxed);
+}
+
 PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVariant variant,
                             ChannelOrder order) {
   const Extended threshold = EscapeThreshold();
@@ -88,7 +129,7 @@ bool GatherColumns(const PictureColumns& picture, int w, int h, int workers,
 bool RenderPicture(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                    std::vector<Colour>& pixels, const std::function<void(int)>& columnDone) {
   const int w = settings.width, h = settings.height;
-  if (!settings.julia && settings.scheme) {
+  if (HasView(settings) && (settings.scheme || settings.julia)) {
     std::vector<std::uint32_t> counts;
     if (!RenderCounts(settings, workers, stop, counts, columnDone)) return false;
     ColourPicture(settings, counts, workers, pixels);
@@ -103,8 +144,7 @@ bool RenderPicture(const PictureSettings& settings, int workers, const std::atom
 bool RenderCounts(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                   std::vector<std::uint32_t>& counts, const std::function<void(int)>& columnDone) {
   const int w = settings.width, h = settings.height;
-  return GatherColumns(MandelbrotCountColumns(settings.view, w, h, settings.limit), w, h, workers,
-                       stop, counts, columnDone);
+  return GatherColumns(CountColumns(settings), w, h, workers, stop, counts, columnDone);
 }
 
 int ColourPicture(const PictureSettings& settings, const std::vector<std::uint32_t>& counts,
@@ -142,7 +182,7 @@ namespace {
 // are written a few lines of cache at a time.
 constexpr std::size_t kBandColumns = 8;
 
-// The counts of band rows first .. first + rows - 1 of a Mandelbrot picture.
+// The counts of band rows first .. first + rows - 1 of a picture with a view.
 bool BandCounts(const PictureSettings& settings, int first, int rows, int workers,
                 const std::atomic<bool>& stop, std::vector<std::uint32_t>& counts) {
   const int w = settings.width, h = settings.height;
@@ -152,8 +192,13 @@ bool BandCounts(const PictureSettings& settings, int first, int rows, int worker
   counts.resize(std::size_t(w) * std::size_t(rows));
   ForEachChunk(std::size_t(w), kBandColumns, workers, [&](std::size_t begin, std::size_t end) {
     for (std::size_t x = begin; x < end; ++x)
-      MandelbrotRowCounts(settings.view, int(x) - w / 2, top, top + rows, settings.limit, threshold,
-                          counts.data() + x, std::size_t(w), &stop);
+      if (settings.julia)
+        JuliaViewRowCounts(settings.view, settings.cRe, settings.cIm, w, h, int(x), first,
+                           first + rows, settings.limit, threshold, counts.data() + x,
+                           std::size_t(w), &stop);
+      else
+        MandelbrotRowCounts(settings.view, int(x) - w / 2, top, top + rows, settings.limit,
+                            threshold, counts.data() + x, std::size_t(w), &stop);
   });
   return !stop.load(std::memory_order_relaxed);
 }
@@ -182,7 +227,7 @@ bool BandDensity(const PictureSettings& settings, int workers, const std::atomic
 bool DrawBand(const PictureSettings& settings, int first, int rows, int workers,
               const std::atomic<bool>& stop, std::vector<Colour>& colours) {
   const int w = settings.width, h = settings.height;
-  if (settings.julia) {
+  if (!HasView(settings)) {
     colours.resize(std::size_t(w) * std::size_t(rows));
     const Extended threshold = EscapeThreshold();
     ForEachChunk(std::size_t(w), kBandColumns, workers, [&](std::size_t begin, std::size_t end) {
@@ -201,7 +246,7 @@ bool DrawBand(const PictureSettings& settings, int first, int rows, int workers,
 bool RenderBands(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                  const BandSink& sink, int* density) {
   PictureSettings drawn = settings;
-  if (drawn.julia) drawn.scheme.reset();
+  if (!HasView(drawn)) drawn.scheme.reset();
   if (drawn.scheme && drawn.scheme->density == kAutoDensity &&
       !BandDensity(drawn, workers, stop, drawn.scheme->density))
     return false;

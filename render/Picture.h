@@ -13,17 +13,30 @@
 namespace kd {
 
 // Everything a picture is made from: the Mandelbrot set of a view with a
-// limit, or the detail Julia picture of c; the colour order, or a Mandelbrot
-// picture's colour scheme instead; the size.
+// limit, the detail Julia picture of c, or a Julia view (the Julia set of c
+// over a view with a limit); the colour order, or a colour scheme instead
+// (not for the detail picture); the size.
+//
+// A Julia view is drawn and coloured as a Mandelbrot picture is, counts
+// first, in the three bands over its limit or its scheme: only the count of
+// a pixel differs, JuliaViewCount from the pixel's number (JuliaViewRe,
+// JuliaViewIm) with c fixed.
 struct PictureSettings {
   bool julia = false;
-  View view;                  // Mandelbrot
-  int limit = 250;            // Mandelbrot; a Julia picture's limit is fixed
+  bool juliaView = false;     // with julia: the view and limit below, not the detail square
+  View view;                  // Mandelbrot and Julia view
+  int limit = 250;            // Mandelbrot and Julia view; the detail picture's is fixed
   Extended cRe = 0, cIm = 0;  // Julia
   ChannelOrder order = ChannelOrder::RedGreenBlue;
   int width = 400, height = 320;
-  std::optional<ColourScheme> scheme;  // Mandelbrot; without one, the three-band ramp
+  std::optional<ColourScheme> scheme;  // without one, the three-band ramp
 };
+
+// Whether the picture is a view with a limit, made of counts that are then
+// coloured: a Mandelbrot picture or a Julia view, not the detail square.
+inline bool HasView(const PictureSettings& s) {
+  return !s.julia || s.juliaView;
+}
 
 // How a job computes the columns of a picture: `columns` columns of `length`
 // entries from the top, in `pieces` pieces each; pixel (X, Y) is entry
@@ -42,6 +55,21 @@ PictureColumns MandelbrotColumns(const View& view, int w, int h, int limit, Chan
 // MandelbrotColumns has their colours.
 PictureColumns MandelbrotCountColumns(const View& view, int w, int h, int limit);
 
+// The escape counts of a w by h Julia view of c: its columns from the left,
+// each its rows from the top (pixel (X, Y) is entry Y of column X).
+PictureColumns JuliaViewCountColumns(const View& view, Extended cRe, Extended cIm, int w, int h,
+                                     int limit);
+
+// The counts' columns of a picture with a view (HasView) at its size:
+// MandelbrotCountColumns or JuliaViewCountColumns.
+PictureColumns CountColumns(const PictureSettings& settings);
+
+// The counts of any pixels of a picture with a view at its size, pixels[i]
+// to out[i], on `workers` threads of the drawings' pool (0: on this one):
+// each the count its picture has there. False, unfinished, once stop is set.
+bool PixelCounts(const PictureSettings& settings, const Pixel* pixels, std::size_t n,
+                 std::uint32_t* out, int workers, const std::atomic<bool>& stop);
+
 // The Julia set of c, the square -2..2 stretched to w by h; one more column
 // and row than the picture, as the window draws it.
 PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVariant variant,
@@ -52,7 +80,7 @@ PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVaria
 // columns are in place. False, the picture unfinished, once stop is set; the
 // workers have ended by then.
 // With a colour scheme, a Mandelbrot picture is its counts (RenderCounts)
-// coloured by ColourPicture.
+// coloured by ColourPicture; a Julia view always is.
 bool RenderPicture(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                    std::vector<Colour>& pixels, const std::function<void(int)>& columnDone = {});
 
@@ -85,13 +113,13 @@ bool DrawBand(const PictureSettings& settings, int first, int rows, int workers,
 bool RenderBands(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                  const BandSink& sink, int* density = nullptr);
 
-// A Mandelbrot picture's escape counts, row after row, as RenderPicture
-// computes them; its scheme and order are not read.
+// The escape counts of a picture with a view (HasView), row after row, as
+// RenderPicture computes them; its scheme and order are not read.
 bool RenderCounts(const PictureSettings& settings, int workers, const std::atomic<bool>& stop,
                   std::vector<std::uint32_t>& counts,
                   const std::function<void(int)>& columnDone = {});
 
-// The colours of a Mandelbrot picture's counts, on `workers` threads: with
+// The colours of the counts of a picture with a view, on `workers` threads: with
 // the settings' scheme (at its density, or the counts' automatic one), else
 // the three-band ramp in the settings' order, so that ColourPicture of
 // RenderCounts is RenderPicture, byte for byte. Returns the density used (0

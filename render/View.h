@@ -72,7 +72,19 @@ inline View ZoomedAbout(const View& v, int X, int Y, int w, int h, int factor, b
   return {ViewRe(v, x) - Extended(x) / scale, ViewIm(v, y) - Extended(y) / scale, scale};
 }
 
-// The Julia pictures always show the square -2..2 stretched to W by H.
+// The start point z0 of pixel (X, Y) of a w by h Julia view: the pixel's c
+// in the Mandelbrot picture of the same view (ViewRe, ViewIm of its centred
+// column and row), its imaginary part negated so that it grows upwards, as
+// the readouts show that pixel's number. (A zero's sign changes no count: y
+// only enters squared or in x2y, whose zero adds to c's imaginary part.)
+inline Extended JuliaViewRe(const View& v, int X, int w) {
+  return ViewRe(v, X - w / 2);
+}
+inline Extended JuliaViewIm(const View& v, int Y, int h) {
+  return -ViewIm(v, Y - h / 2);
+}
+
+// The detail Julia picture always shows the square -2..2 stretched to W by H.
 inline Extended JuliaX0(int col, int w) {
   return Extended(col) / (Extended(w) * 0.25L) + (-2.0L);
 }

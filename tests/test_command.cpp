@@ -554,12 +554,22 @@ class TestCommand : public QObject {
         << "kiviosa-dodidu render: --scale: '1e5000' is not a positive number";
     QTest::newRow("julia bad") << QStringList{"--julia", "1,i", "-o", out} << 2
                                << "kiviosa-dodidu render: --julia: '1,i' is not RE,IM";
-    QTest::newRow("julia with a limit")
-        << QStringList{"--julia", "0,1", "--limit", "500", "-o", out} << 2
-        << "kiviosa-dodidu render: --limit does not apply to a Julia picture";
-    QTest::newRow("julia with a centre")
-        << QStringList{"--julia", "0,1", "--centre", "0,0", "-o", out} << 2
-        << "kiviosa-dodidu render: --centre does not apply to a Julia picture";
+    // A Julia view's options are read and refused as a Mandelbrot view's.
+    QTest::newRow("a Julia view's limit")
+        << QStringList{"--julia", "0,1", "--limit", "5x", "-o", out} << 2
+        << "kiviosa-dodidu render: --limit: '5x' is not an integer";
+    QTest::newRow("a Julia view's scale below the total's range")
+        << QStringList{"--julia", "0,1", "--centre", "0,0", "--scale", "1e-40", "-o", out} << 2
+        << "kiviosa-dodidu render: --scale: '1e-40' is below what the total magnification holds";
+    QTest::newRow("a Julia view's centre")
+        << QStringList{"--julia", "0,1", "--centre", "0;0", "-o", out} << 2
+        << "kiviosa-dodidu render: --centre: '0;0' is not RE,IM";
+    QTest::newRow("a Julia view's density without a scheme")
+        << QStringList{"--julia", "0,1", "--density", "20", "-o", out} << 2
+        << "kiviosa-dodidu render: --density needs a colour scheme: give --colours";
+    QTest::newRow("a Julia view's scheme with an order")
+        << QStringList{"--julia", "0,1", "--colours", "gece", "--order", "2", "-o", out} << 2
+        << "kiviosa-dodidu render: --order does not apply to a colour scheme";
     QTest::newRow("fit without a file") << QStringList{"--fit", "--size", "80x64", "-o", out} << 2
                                         << "kiviosa-dodidu render: --fit needs --from";
     QTest::newRow("fit given twice") << QStringList{"--from", "a.png", "--fit", "--fit", "-o", out}
@@ -618,9 +628,9 @@ class TestCommand : public QObject {
     QTest::newRow("a scheme given twice")
         << QStringList{"--colours", "gece", "--colours", "gece", "-o", out} << 2
         << "kiviosa-dodidu render: --colours is given twice";
-    QTest::newRow("a Julia picture with a scheme")
-        << QStringList{"--julia", "0,0", "--colours", "gece", "-o", out} << 2
-        << "kiviosa-dodidu render: --colours does not apply to a Julia picture";
+    QTest::newRow("a Julia view with a bad scheme")
+        << QStringList{"--julia", "0,0", "--colours", "nacht", "-o", out} << 2
+        << "kiviosa-dodidu render: --colours: 'nacht' ...";
     QTest::newRow("output folder missing")
         << QStringList{"-o", "no/such/folder/out.png"} << 1
         << "kiviosa-dodidu render: cannot write 'no/such/folder/out.png': ...";

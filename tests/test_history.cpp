@@ -811,11 +811,26 @@ class TestHistory : public QObject {
                                               "RE,IM ile verin";
     QTest::newRow("a value missing") << "--centre"
                                      << "--centre için değer yok";
-    // The Julia window's line takes its colour order alone.
-    QTest::newRow("a Julia line with a scale") << "--julia 0.25,0.5 --scale 400"
-                                               << "'--scale' bir Julia resmine uygulanmaz";
-    QTest::newRow("a Julia line with a centre") << "--centre 0,0 --julia 0.25,0.5"
-                                                << "'--centre' bir Julia resmine uygulanmaz";
+    // A Julia line with a view's options is a Julia view, refused as a view is.
+    QTest::newRow("a Julia line with a scale and no centre")
+        << "--julia 0.25,0.5 --scale 400"
+        << "--scale, --centre olmadan verilmiş: görünümün merkezini --centre RE,IM ile verin";
+    QTest::newRow("a Julia line with a limit and no centre")
+        << "--limit 40 --julia 0.25,0.5"
+        << "--centre yok: görünümün merkezini --centre RE,IM ile verin";
+    QTest::newRow("a Julia view's scale beyond the total")
+        << "--julia 0.25,0.5 --centre 0,0 --scale 1e41"
+        << "--scale: '1e41' toplam yaklaşımın tutabileceğinin ötesinde";
+    QTest::newRow("a Julia view's order with a scheme")
+        << "--julia 0.25,0.5 --centre 0,0 --colours gece --order 2"
+        << "--order ile --colours birlikte verilmiş: renk şemasının kendi renkleri var";
+    QTest::newRow("a Julia view's offset without a scheme")
+        << "--julia 0.25,0.5 --centre 0,0 --offset 3"
+        << "--offset bir renk şeması ister: --colours ile verin";
+    QTest::newRow("a Julia view of fifteen words")
+        << "--julia 0.25,0.5 --centre 0,0 --scale 4 --limit 9 --colours gece --density 5 "
+           "--offset 0 x"
+        << "14 sözcükten fazla";
     QTest::newRow("a Julia line twice") << "--julia 0.25,0.5 --julia 0.25,0.5"
                                         << "--julia iki kez verilmiş";
     QTest::newRow("a bad Julia c") << "--julia 0.25"

@@ -31,6 +31,18 @@ std::string JuliaLine(Extended re, Extended im, ChannelOrder order) {
          ColourOrderText(order);
 }
 
+std::string JuliaViewLine(Extended cRe, Extended cIm, const View& view, int limit,
+                          ChannelOrder order) {
+  return "--julia " + ShortDecimalText(cRe) + "," + ShortDecimalText(cIm) + " " +
+         ViewLine(view, limit, order);
+}
+
+std::string JuliaViewLine(Extended cRe, Extended cIm, const View& view, int limit,
+                          const ColourScheme& scheme) {
+  return "--julia " + ShortDecimalText(cRe) + "," + ShortDecimalText(cIm) + " " +
+         ViewLine(view, limit, scheme);
+}
+
 namespace {
 
 // The status bar's "RE+IMi" ("RE-IMi"): the sign between the parts is the
@@ -210,11 +222,9 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
       if (!offset) return bad(SchemeFaultText(SchemeFault::BadOffset, true).c_str());
     }
   }
-  // The Julia window's line: its picture is the square -2..2 at its own limit.
-  if (v.julia) {
-    for (std::size_t i = 0; i < words.size(); i += 2)
-      if (words[i] != "--julia" && words[i] != "--order")
-        return fail(Quoted(words[i]) + " bir Julia resmine uygulanmaz");
+  // The Julia window's line: its picture is the square -2..2 at its own
+  // limit. With a view's options it is a Julia view, read as a view is.
+  if (v.julia && !centre && !v.scale && !v.limit && !colours && !density && !offset) {
     v.re = juliaC.first;
     v.im = juliaC.second;
     return v;
@@ -232,6 +242,11 @@ std::optional<NamedView> ParseViewText(std::string_view whole, char decimalSepar
   if (!centre)
     return fail(std::string(v.scale ? "--scale, --centre olmadan verilmiş" : "--centre yok") +
                 ": görünümün merkezini --centre RE,IM ile verin");
+  if (v.julia) {
+    v.juliaCentre = std::pair{v.re, v.im};
+    v.re = juliaC.first;
+    v.im = juliaC.second;
+  }
   return v;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ColourScheme.h"
 #include "Colours.h"
@@ -22,6 +23,14 @@ std::string ViewLine(const View& view, int limit, const ColourScheme& scheme);
 
 // A Julia picture as the render command's options: "--julia RE,IM --order K".
 std::string JuliaLine(Extended re, Extended im, ChannelOrder order);
+// A Julia view, the Julia set of c over a view: "--julia RE,IM" and the
+// view's line, "--julia RE,IM --centre X,Y --scale S --limit N --order K"
+// (with a scheme its words instead of the order: fourteen words, as many as
+// a line holds).
+std::string JuliaViewLine(Extended cRe, Extended cIm, const View& view, int limit,
+                          ChannelOrder order);
+std::string JuliaViewLine(Extended cRe, Extended cIm, const View& view, int limit,
+                          const ColourScheme& scheme);
 
 // What a text names of a view: such a line (any of its options, the centre
 // among them), a Julia picture's line, or a centre alone as "RE,IM" or as the status bar writes it,
@@ -41,6 +50,11 @@ struct NamedView {
   // "--julia RE,IM [--order K]", as the Julia window copies its picture: c
   // in re, im, and no other option.
   bool julia = false;
+  // A Julia line with a view's options, "--julia RE,IM --centre X,Y ...":
+  // a Julia view, c still in re, im; its centre here (the imaginary part
+  // growing upwards), its scale, limit, order or scheme above, read and
+  // refused as a view's are (--centre is needed).
+  std::optional<std::pair<Extended, Extended>> juliaCentre;
 };
 constexpr std::size_t kViewTextLimit = 4096;
 constexpr std::size_t kQuotedBytes = 40;

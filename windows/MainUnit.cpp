@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -415,7 +416,14 @@ bool TMainForm::OpenPicture(const QString& path) {
       return true;
     }
     RememberFolder(path);
-    OpenJulia(picture.cRe, picture.cIm, picture.order);
+    if (picture.juliaView) {
+      // Saved at device pixels: the view on the screen had the scale per logical pixel.
+      PictureSettings view = picture;
+      view.view.pixelScale = saved->viewScale;
+      OpenJuliaView(view);
+    } else {
+      OpenJulia(picture.cRe, picture.cIm, picture.order);
+    }
     return false;
   }
   // Saved at device pixels: the view on the screen had the scale per logical pixel.
@@ -473,6 +481,26 @@ void TMainForm::PasteView(const NamedView& view) {
 void TMainForm::PasteViewActionExecute(TObject*) {
   if (TextFieldHasFocus()) return;
   const NamedView view = ClipboardView();
+  // A Julia view: the view's words as a pasted view takes them, the scale
+  // render's default, the limit and order the fields' unless given.
+  if (view.julia && view.juliaCentre) {
+    PictureSettings julia;
+    julia.julia = julia.juliaView = true;
+    julia.cRe = view.re;
+    julia.cIm = view.im;
+    julia.view = {view.juliaCentre->first, FlippedIm(view.juliaCentre->second),
+                  view.scale.value_or(julia.view.pixelScale)};
+    julia.limit = SelectedLimit();
+    if (view.limit)
+      julia.limit = std::max(
+          8, ParseInteger(std::u16string(view.limit->begin(), view.limit->end())).value_or(10));
+    julia.order = view.order.value_or(SelectedChannelOrder(*this));
+    julia.scheme = view.scheme;
+    julia.width = Image->width();
+    julia.height = Image->height();
+    OpenJuliaView(julia);
+    return;
+  }
   // The Julia window's line opens its picture again.
   if (view.julia) {
     OpenJulia(view.re, view.im, view.order.value_or(SelectedChannelOrder(*this)));
@@ -491,6 +519,12 @@ void TMainForm::OpenJulia(Extended cRe, Extended cIm, ChannelOrder order) {
     });
     return false;
   });
+}
+
+void TMainForm::OpenJuliaView(const PictureSettings& view) {
+  JuliaView = view;
+  Status->SetPanelText(1, JuliaViewOnFullScreen());
+  OpenJulia(view.cRe, view.cIm, view.order);
 }
 
 void TMainForm::BackActionExecute(TObject*) {

@@ -168,7 +168,11 @@ qreal DrawCountsAt(const PictureDrawing& d, const PictureSettings& settings,
         // Once the bitmap is there: one too large for memory is refused first.
         byColumn.resize(std::size_t(w) * std::size_t(h));
         drawn.resize(byColumn.size());
-        return MandelbrotCountColumns(deviceView, w, h, settings.limit);
+        PictureSettings atDevice = settings;
+        atDevice.view = deviceView;
+        atDevice.width = w;
+        atDevice.height = h;
+        return CountColumns(atDevice);
       },
       device, ratio, &hooks);
   if (result > 0) counts = std::move(drawn);

@@ -49,7 +49,8 @@ qreal DrawPicture(const PictureDrawing& drawing,
 // DrawPicture.
 qreal DrawMandelbrotPicture(const PictureDrawing& drawing, const PictureSettings& settings);
 
-// The Mandelbrot picture of settings as DrawMandelbrotPicture draws it, its
+// The picture of settings with a view (a Mandelbrot picture or a Julia view,
+// HasView) as DrawMandelbrotPicture draws a Mandelbrot one, its
 // escape counts kept in counts (device pixels, row after row) so that it can
 // be coloured anew at once (ColourBitmap). scheme() gives the colour scheme
 // (none: the three bands in the settings' order); the whole picture takes the

@@ -48,6 +48,14 @@ inline std::string JuliaNotHere() {
   return "Bir Julia resmi burada açılmaz: ana pencerede yapıştırın";
 }
 
+// A Julia view pasted or opened in the main window: its c's Julia window
+// opens meanwhile.
+inline QString JuliaViewOnFullScreen() {
+  return QStringLiteral(
+      "Yakınlaştırılmış Julia görünümleri tam ekranda açılacak: şimdilik c'nin Julia "
+      "penceresi açıldı.");
+}
+
 // Why Ctrl+S saved nothing: the picture is still being drawn.
 inline std::string StillDrawing() {
   return "Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden kaydedin";
