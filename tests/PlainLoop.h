@@ -96,6 +96,24 @@ inline int PlainJuliaCount(long double x, long double y, long double cr, long do
   }
 }
 
+// The counts of a Julia view of w by h pixels at the limit, rows from the
+// top: pixel (X, Y) starts at the number the readouts show for it,
+// (X - w/2) / scale + re, -((Y - h/2) / scale + im), with the view's centre
+// re, im (im growing downwards, as the rows do).
+inline std::vector<int> PlainJuliaViewCounts(long double cr, long double ci, long double re,
+                                             long double im, long double scale, int w, int h,
+                                             int limit) {
+  std::vector<int> counts(std::size_t(w) * std::size_t(h));
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) {
+      const long double x0 = (long double)(col - w / 2) / scale + re;
+      const long double y0 = -((long double)(row - h / 2) / scale + im);
+      counts[std::size_t(row) * std::size_t(w) + std::size_t(col)] =
+          PlainJuliaCount(x0, y0, cr, ci, limit);
+    }
+  return counts;
+}
+
 // The two Julia ramps as tables of their values: the preview's 17 colours,
 // and the detail's rounded multiples of 36.42 and 15.93.
 inline std::uint32_t PlainJuliaColour(int k, bool detail, int order) {

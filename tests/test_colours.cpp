@@ -541,6 +541,48 @@ class TestColours : public QObject {
     QVERIFY(!ParseViewText(ViewLine(v, 50, ChannelOrder::GreenBlueRed), '.', &error)->scheme);
   }
 
+  // A Julia view's line, written and read back bit for bit: c, the centre
+  // (the imaginary part upwards), scale, limit and the order or the scheme,
+  // fourteen words with a scheme; the detail picture's line stays its own.
+  void juliaViewLineRoundTrips_data() {
+    QTest::addColumn<bool>("scheme");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("bands") << false
+                           << "--julia -0.8,0.156 --centre 0.1,0.2 --scale 4000 --limit 2000 "
+                              "--order 3";
+    QTest::newRow("scheme") << true
+                            << "--julia -0.8,0.156 --centre 0.1,0.2 --scale 4000 --limit 2000 "
+                               "--colours deniz --density 77 --offset -3";
+  }
+  void juliaViewLineRoundTrips() {
+    QFETCH(bool, scheme);
+    QFETCH(QString, line);
+    const Extended cRe = -0.8L, cIm = 0.156L;
+    const View v{0.1L, -0.2L, 4000};
+    const ColourScheme deniz = Named("deniz", 77, -3);
+    const std::string written = scheme
+                                    ? JuliaViewLine(cRe, cIm, v, 2000, deniz)
+                                    : JuliaViewLine(cRe, cIm, v, 2000, ChannelOrder::BlueRedGreen);
+    QCOMPARE(QString::fromStdString(written), line);
+    std::string error;
+    const auto named = ParseViewText(written, '.', &error);
+    QVERIFY2(named, error.c_str());
+    QVERIFY(named->julia);
+    QVERIFY(named->re == cRe);
+    QVERIFY(named->im == cIm);
+    QVERIFY(named->juliaCentre);
+    QVERIFY(named->juliaCentre->first == v.centerRe);
+    QVERIFY(named->juliaCentre->second == -v.centerIm);
+    QVERIFY(*named->scale == v.pixelScale);
+    QCOMPARE(*named->limit, std::string("2000"));
+    QCOMPARE(bool(named->scheme), scheme);
+    if (scheme) QVERIFY(*named->scheme == deniz);
+    if (!scheme) QVERIFY(named->order == ChannelOrder::BlueRedGreen);
+    // The Julia window's line names no view.
+    const auto detail = ParseViewText(JuliaLine(cRe, cIm, ChannelOrder::GreenBlueRed), '.', &error);
+    QVERIFY(detail && detail->julia && !detail->juliaCentre && !detail->scale && !detail->limit);
+  }
+
   void viewLineRefusesBadSchemes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");

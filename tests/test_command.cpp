@@ -371,6 +371,71 @@ class TestCommand : public QObject {
     QCOMPARE(Read(Path("k.png")), Read(Path("j.png")));
   }
 
+  // --julia with a view's options draws a Julia view: the plain loop's
+  // counts in the three bands; its file carries c and the view, and --from,
+  // the view line and --fit draw it again, byte for byte.
+  void juliaViewRoundTrips() {
+    const QStringList view{"--julia", "-0.12,0.74", "--centre", "0.36,0.11", "--scale", "4000"};
+    QCOMPARE(Render(view + QStringList{"--limit", "300", "--order", "2", "--size", "64x48", "-o",
+                                       Path("a.png")})
+                 .status,
+             kExitDone);
+    const std::vector<int> counts =
+        PlainJuliaViewCounts(-0.12L, 0.74L, 0.36L, -0.11L, 4000, 64, 48, 300);
+    const QImage a = Read(Path("a.png"));
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const std::uint32_t c = PlainColour(counts[std::size_t(y * 64 + x)], 300, 1);
+        QCOMPARE(a.pixel(x, y) & 0xFFFFFF,
+                 qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16)) & 0xFFFFFFu);
+      }
+    const TextChunks texts = Texts(Path("a.png"));
+    QCOMPARE(TextOf(texts, "Picture"), QString("Julia"));
+    QCOMPARE(TextOf(texts, "JuliaCDecimal"),
+             QString("-0.119999999999999999998,0.740000000000000000009"));
+    QCOMPARE(TextOf(texts, "CentreDecimal"),
+             QString("0.360000000000000000013,0.109999999999999999999"));
+    QCOMPARE(TextOf(texts, "PixelsPerUnit"), QString("0xf.ap+8"));
+    QCOMPARE(TextOf(texts, "IterationLimit"), QString("300"));
+    QCOMPARE(TextOf(texts, "TotalZoom"), QString("0xap+2"));
+    QCOMPARE(Render({"--from", Path("a.png"), "-o", Path("b.png")}).status, kExitDone);
+    QCOMPARE(Read(Path("b.png")), a);
+    QCOMPARE(Texts(Path("b.png")), texts);
+    // The view line names the same picture.
+    const std::string line =
+        JuliaViewLine(-0.12L, 0.74L, View{0.36L, -0.11L, 4000}, 300, ChannelOrder::GreenBlueRed);
+    QCOMPARE(Render(QString::fromStdString(line).split(' ') +
+                    QStringList{"--size", "64x48", "-o", Path("c.png")})
+                 .status,
+             kExitDone);
+    QCOMPARE(Read(Path("c.png")), a);
+    QCOMPARE(Texts(Path("c.png")), texts);
+    // A scheme, and the file's view at twice the size: as asked for directly.
+    QCOMPARE(Render({"--from", Path("a.png"), "--colours", "gece", "--limit", "1000", "--size",
+                     "128x96", "--fit", "-o", Path("d.png")})
+                 .status,
+             kExitDone);
+    QCOMPARE(
+        Render({"--julia", "-0.12,0.74", "--centre", "0.36,0.11", "--scale", "8000", "--colours",
+                "gece", "--limit", "1000", "--size", "128x96", "-o", Path("e.png")})
+            .status,
+        kExitDone);
+    QCOMPARE(Read(Path("d.png")), Read(Path("e.png")));
+    // (The file's colour order stays beside the scheme, which does not read it.)
+    for (const char* key : {"Centre", "PixelsPerUnit", "TotalZoom", "Density"})
+      QCOMPARE(TextOf(Texts(Path("d.png")), key), TextOf(Texts(Path("e.png")), key));
+    QCOMPARE(TextOf(Texts(Path("e.png")), "ColourScheme"), QString("gece"));
+    QCOMPARE(Render({"--from", Path("e.png"), "-o", Path("f.png")}).status, kExitDone);
+    QCOMPARE(Read(Path("f.png")), Read(Path("e.png")));
+    QCOMPARE(Texts(Path("f.png")), Texts(Path("e.png")));
+    // Without a view's options, the detail picture as before.
+    QCOMPARE(Render({"--julia", "-0.12,0.74", "--order", "2", "-o", Path("g.png")}).status,
+             kExitDone);
+    QCOMPARE(Read(Path("g.png")),
+             ReferenceJulia(-0.12L, 0.74L, kDetail, ChannelOrder::GreenBlueRed, 400, 320));
+    QCOMPARE(TextOf(Texts(Path("g.png")), "Centre"), QString());
+  }
+
   // --fit keeps the saved framing at another size: of the two sides the one
   // that grows the least scales the view, so that all of the saved area is
   // in the new picture; the total and the scale per logical pixel go with it.

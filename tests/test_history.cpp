@@ -9,9 +9,12 @@
 #include "NumberText.h"
 #include "PictureDialogs.h"
 #include "PictureFile.h"
+#include "Real48.h"
 #include "SavedPicture.h"
 #include "TestMain.h"
 #include "ViewHistory.h"
+#include "ViewLine.h"
+#include "WindowTexts.h"
 
 using namespace kd;
 using namespace kdtest;
@@ -544,6 +547,53 @@ class TestHistory : public QObject {
     QCOMPARE(ViewState(), view);
   }
 
+  // A Julia view, opened or pasted, is kept for the full-screen Julia
+  // picture; meanwhile the status bar says so and the Julia window of its c
+  // opens. The main view stays.
+  void aJuliaViewOpensTheJuliaWindowOfItsC_data() {
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("opened") << false;
+    QTest::newRow("pasted") << true;
+  }
+  void aJuliaViewOpensTheJuliaWindowOfItsC() {
+    QFETCH(bool, pasted);
+    PictureSettings s;
+    s.julia = s.juliaView = true;
+    s.cRe = -0.8L;
+    s.cIm = 0.156L;
+    s.view = {0.1L, -0.2L, 4000};
+    s.limit = 2000;
+    s.scheme = PaletteScheme(*FindPalette("gece"), 77, -3);
+    s.width = 400;
+    s.height = 320;
+    const QString view = ViewState();
+    QString caption;
+    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
+      caption = j->windowTitle();
+      j->close();
+    });
+    if (pasted) {
+      Do(QString::fromStdString("paste " +
+                                JuliaViewLine(s.cRe, s.cIm, s.view, s.limit, *s.scheme)));
+    } else {
+      QCOMPARE(WritePng(QImage(400, 320, QImage::Format_RGB32),
+                        DescribePicture(s, ImpliedTotalZoom(s.view.pixelScale)), Path("jv.png")),
+               Reason());
+      Open(Path("jv.png"));
+    }
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(caption, QStringLiteral("-0.8+0.156i noktası için Julia"));
+    QCOMPARE(f->Status->PanelText(1), JuliaViewOnFullScreen());
+    QVERIFY(f->JuliaView);
+    const PictureSettings& kept = *f->JuliaView;
+    QVERIFY(kept.julia && kept.juliaView);
+    QVERIFY(kept.cRe == s.cRe && kept.cIm == s.cIm);
+    QVERIFY(kept.view == s.view);
+    QCOMPARE(kept.limit, s.limit);
+    QVERIFY(kept.scheme == s.scheme);
+    QCOMPARE(ViewState(), view);
+  }
+
   // Files that are not pictures of ours: the box with the reason, nothing changed.
   void openBadFiles_data() {
     QTest::addColumn<QString>("contents");  // a text file, or "texts:KEY=VALUE;..." for a PNG
@@ -570,6 +620,27 @@ class TestHistory : public QObject {
     QTest::newRow("a scale whose total would overflow")
         << QString(good).replace("PixelsPerUnit=0xc.8p+3", "PixelsPerUnit=1e4000")
         << "ölçeği toplam yaklaşımın tutabileceğinin ötesinde";
+    // A Julia view's texts are read as a Mandelbrot view's, beside its c.
+    const QString julia =
+        "texts:Picture=Julia;JuliaC=0x0p+0,0x8p-3;Centre=0x0p+0,0x0p+0;PixelsPerUnit=0xc.8p+3;"
+        "IterationLimit=50;ColourOrder=1";
+    QTest::newRow("a Julia view without its scale")
+        << QString(julia).remove(";PixelsPerUnit=0xc.8p+3")
+        << "ölçeği eksik ya da pozitif bir sayı değil";
+    QTest::newRow("a Julia view without its limit")
+        << QString(julia).remove(";IterationLimit=50") << "yineleme sınırı eksik ya da 8'den küçük";
+    QTest::newRow("a Julia view without its c") << QString(julia).remove(";JuliaC=0x0p+0,0x8p-3")
+                                                << "Julia c'si eksik ya da iki sayı değil";
+    QTest::newRow("a Julia view's centre twice") << julia + ";Centre=0x0p+0,0x0p+0"
+                                                 << "Centre metni iki kez var";
+    QTest::newRow("a Julia view's total of 0") << julia + ";TotalZoom=0x0p+0"
+                                               << "toplam yaklaşımı 0";
+    QTest::newRow("a Julia view's scale whose total would overflow")
+        << QString(julia).replace("PixelsPerUnit=0xc.8p+3", "PixelsPerUnit=1e4000")
+        << "ölçeği toplam yaklaşımın tutabileceğinin ötesinde";
+    QTest::newRow("a detail Julia picture with a scheme")
+        << QString(julia).remove(";Centre=0x0p+0,0x0p+0") + ";ColourScheme=gece"
+        << "Julia resmi bir renk şeması taşıyor";
     QTest::newRow("a missing file") << ""
                                     << "";
   }

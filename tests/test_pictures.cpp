@@ -1,6 +1,7 @@
 // Whole Mandelbrot and Julia pictures pinned: checksums written here, and
 // plain loops written from the formulas, so that no change of the arithmetic,
 // of its order or of a shortcut in the renderer can change a pixel unnoticed.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -256,6 +257,156 @@ class TestPictures : public QObject {
     const Picture ours = RendererJulia(re, im, w, h, detail, order);
     QVERIFY2(ours == plain, qPrintable(FirstDifference(ours, plain, w)));
     QCOMPARE(QString::number(Checksum(ours), 16), QString::number(checksum, 16));
+  }
+
+  // A Julia view against the plain loop, count for count, at three views
+  // (the detail square, a zoom near the set's edge, a deep one of an odd size
+  // whose c keeps most points inside) and two limits each; its three bands
+  // are the Mandelbrot picture's over the same counts. Any list of its
+  // pixels gives their counts, and the picture drawn band by band is the
+  // same picture.
+  void juliaView_data() {
+    QTest::addColumn<Extended>("re");
+    QTest::addColumn<Extended>("im");
+    QTest::addColumn<View>("view");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<ChannelOrder>("order");
+    QTest::addColumn<quint64>("checksum");
+    const View square{0.0L, 0.0L, 16.0L};
+    // On the edge of the filled Julia set of c = -0.12 + 0.74i, a point of
+    // its boundary, found by bisection along a ray from 0.
+    const View edge{0.36L, -0.11L, 4000.0L};
+    const View deep{0.359591023686139L, -0.111234538660356L, 1e9L};
+    QTest::newRow("square, limit 32") << Extended(-0.8L) << Extended(0.156L) << square
+                                      << QSize(64, 64) << 32 << kOrders[0] << 0x29695624c94aa0f1ULL;
+    QTest::newRow("square, limit 1000")
+        << Extended(-0.8L) << Extended(0.156L) << square << QSize(64, 48) << 1000 << kOrders[1]
+        << 0x57c0f02ae94aebccULL;
+    QTest::newRow("edge, limit 250") << Extended(-0.12L) << Extended(0.74L) << edge << QSize(64, 48)
+                                     << 250 << kOrders[2] << 0x48595bdf7ad95d51ULL;
+    QTest::newRow("edge, limit 2000")
+        << Extended(-0.12L) << Extended(0.74L) << edge << QSize(64, 48) << 2000 << kOrders[0]
+        << 0xcadab0e134ed5a82ULL;
+    QTest::newRow("deep, odd size, limit 100")
+        << Extended(-0.12L) << Extended(0.74L) << deep << QSize(63, 47) << 100 << kOrders[0]
+        << 0x33cedd160a8ac9f6ULL;
+    QTest::newRow("deep, odd size, limit 5000")
+        << Extended(-0.12L) << Extended(0.74L) << deep << QSize(63, 47) << 5000 << kOrders[1]
+        << 0x49cff263dc2dac64ULL;
+  }
+  void juliaView() {
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    QFETCH(View, view);
+    QFETCH(QSize, size);
+    QFETCH(int, limit);
+    QFETCH(ChannelOrder, order);
+    QFETCH(quint64, checksum);
+    const int w = size.width(), h = size.height();
+    const std::vector<int> plain =
+        PlainJuliaViewCounts(re, im, view.centerRe, view.centerIm, view.pixelScale, w, h, limit);
+    PictureSettings s;
+    s.julia = s.juliaView = true;
+    s.cRe = re;
+    s.cIm = im;
+    s.view = view;
+    s.limit = limit;
+    s.order = order;
+    s.width = w;
+    s.height = h;
+    const std::atomic<bool> stop{false};
+    std::vector<std::uint32_t> counts;
+    QVERIFY(RenderCounts(s, 3, stop, counts));
+    QCOMPARE(counts.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+      QVERIFY2(counts[i] == std::uint32_t(plain[i]),
+               qPrintable(QString("column %1 row %2: %3 instead of %4")
+                              .arg(i % std::size_t(w))
+                              .arg(i / std::size_t(w))
+                              .arg(counts[i])
+                              .arg(plain[i])));
+    // Some points stay inside and some escape, so that both ends are seen.
+    QVERIFY(std::count(plain.begin(), plain.end(), limit) > 0);
+    QVERIFY(std::count(plain.begin(), plain.end(), limit) < std::ptrdiff_t(plain.size()));
+    Picture want(plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+      want[i] = PlainColour(plain[i], limit, int(order));
+    Picture pixels;
+    QVERIFY(RenderPicture(s, 3, stop, pixels));
+    QVERIFY2(pixels == want, qPrintable(FirstDifference(pixels, want, w)));
+    // Every fifth pixel, from the last one back.
+    std::vector<Pixel> some;
+    for (int i = w * h - 1; i >= 0; i -= 5)
+      some.push_back({i % w, i / w});
+    std::vector<std::uint32_t> someCounts(some.size());
+    QVERIFY(PixelCounts(s, some.data(), some.size(), someCounts.data(), 2, stop));
+    for (std::size_t k = 0; k < some.size(); ++k)
+      QCOMPARE(someCounts[k], std::uint32_t(plain[std::size_t(some[k].y * w + some[k].x)]));
+    Picture banded;
+    QVERIFY(RenderBands(s, 2, stop, [&](int, int rows, const Colour* colours) {
+      banded.insert(banded.end(), colours, colours + std::size_t(rows) * std::size_t(w));
+      return true;
+    }));
+    QVERIFY(banded == want);
+    QCOMPARE(QString::number(Checksum(pixels), 16), QString::number(checksum, 16));
+  }
+
+  // A Julia view centred on 0 with 4 units across a square picture shows
+  // the detail picture's square, at the detail limit. Its start points are
+  // the detail's where w/4 is a power of two (both quotients exact);
+  // elsewhere the detail rounds col/(w/4) and then again adding -2 (and 2 -
+  // row/(h/4) likewise), the view (col - w/2)/(w/4) once, so about half the
+  // columns and rows start one unit in the last place apart. That changes a
+  // count only for an orbit that passes the threshold closer than that: at
+  // 400x400 the pixels listed, of the c that the detail picture's pinned
+  // edges found.
+  void juliaViewAtTheDetailSquare_data() {
+    QTest::addColumn<Extended>("re");
+    QTest::addColumn<Extended>("im");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("differing");
+    const JuliaC edges[] = {{"edge of the step", -0x9.737cbd8d6f46e53p-3L, -0.375L},
+                            {"edge of the column", -0xa.e9dda688027a248p-3L, 0.25L},
+                            {"edge of the column, centred", -0x9.6d68f1cab961315p-3L, -0.25L},
+                            {"edge of the row", 0x8.44b5d21843ba19dp-1L, 0.5L}};
+    for (const JuliaC& j : kJuliaCs)
+      QTest::addRow("64, %s", j.name) << j.re << j.im << 64 << QString();
+    for (const JuliaC& j : edges)
+      QTest::addRow("128, %s", j.name) << j.re << j.im << 128 << QString();
+    const char* const at400[] = {"", "367,275", "57,125 343,275", ""};
+    for (int i = 0; i < 4; ++i)
+      QTest::addRow("400, %s", edges[i].name)
+          << edges[i].re << edges[i].im << 400 << QString(at400[i]);
+    QTest::addRow("400, %s", kJuliaCs[2].name)
+        << kJuliaCs[2].re << kJuliaCs[2].im << 400 << QString();
+  }
+  void juliaViewAtTheDetailSquare() {
+    QFETCH(Extended, re);
+    QFETCH(Extended, im);
+    QFETCH(int, side);
+    QFETCH(QString, differing);
+    PictureSettings s;
+    s.julia = s.juliaView = true;
+    s.cRe = re;
+    s.cIm = im;
+    s.view = {0.0L, 0.0L, Extended(side) / 4};
+    s.limit = kDetailLimit;
+    s.width = s.height = side;
+    const std::atomic<bool> stop{false};
+    std::vector<std::uint32_t> counts;
+    QVERIFY(RenderCounts(s, 3, stop, counts));
+    QStringList found;
+    for (int row = 0; row < side; ++row) {
+      const long double y0 = 2.0L - (long double)row / ((long double)side * 0.25L);
+      for (int col = 0; col < side; ++col) {
+        const long double x0 = (long double)col / ((long double)side * 0.25L) + (-2.0L);
+        if (counts[std::size_t(row * side + col)] !=
+            std::uint32_t(PlainJuliaCount(x0, y0, re, im, kDetailLimit)))
+          found << QString("%1,%2").arg(col).arg(row);
+      }
+    }
+    QCOMPARE(found.join(' '), differing);
   }
 
   void mirroredExactlyOnTheAxis_data() {

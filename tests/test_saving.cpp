@@ -36,12 +36,12 @@ bool SameBits(long double a, long double b) {
 }
 
 bool SameSettings(const PictureSettings& a, const PictureSettings& b) {
-  return a.julia == b.julia && a.order == b.order && a.width == b.width && a.height == b.height &&
-         a.scheme == b.scheme &&
-         (a.julia ? SameBits(a.cRe, b.cRe) && SameBits(a.cIm, b.cIm)
-                  : SameBits(a.view.centerRe, b.view.centerRe) &&
-                        SameBits(a.view.centerIm, b.view.centerIm) &&
-                        SameBits(a.view.pixelScale, b.view.pixelScale) && a.limit == b.limit);
+  return a.julia == b.julia && a.juliaView == b.juliaView && a.order == b.order &&
+         a.width == b.width && a.height == b.height && a.scheme == b.scheme &&
+         (!a.julia || (SameBits(a.cRe, b.cRe) && SameBits(a.cIm, b.cIm))) &&
+         (!HasView(a) || (SameBits(a.view.centerRe, b.view.centerRe) &&
+                          SameBits(a.view.centerIm, b.view.centerIm) &&
+                          SameBits(a.view.pixelScale, b.view.pixelScale) && a.limit == b.limit));
 }
 
 PictureSettings Mandelbrot(View v, int limit, ChannelOrder order) {
@@ -129,6 +129,13 @@ class TestSaving : public QObject {
     julia.cIm = -1.0L / 3;
     julia.order = ChannelOrder::BlueRedGreen;
     QTest::newRow("julia") << julia;
+    julia.juliaView = true;
+    julia.view = {-0.1L - 0x1p-66L, 1.0L / 3, 1.0L / 7};
+    julia.limit = 2147483647;
+    QTest::newRow("a Julia view") << julia;
+    julia.scheme = PaletteScheme(*FindPalette("alev"), 5, 7);
+    julia.view = {-0.0L, -0.0L, 0x1p+16000L};
+    QTest::newRow("a Julia view with a scheme") << julia;
   }
   void viewReadsBackExactly() {
     QFETCH(PictureSettings, settings);
