@@ -127,29 +127,25 @@ inline int MandelbrotCount(Extended cRe, Extended cIm, int limit, Extended thres
       [&] { savedRe = zr, savedIm = zi; }, [&] { return zr == savedRe && zi == savedIm; });
 }
 
-// Julia escape count from start point (x, y); the start point itself is not tested.
-inline int JuliaCount(Extended x, Extended y, Extended cRe, Extended cIm, int limit,
-                      Extended threshold) {
-  int k = 0;
-  for (;;) {
-    const Extended nx = (x * x - y * y) + cRe;
-    const Extended ny = ((x * 2) * y) + cIm;
-    x = nx;
-    y = ny;
-    const Extended m = x * x + y * y;
-    if (!(threshold > m)) return k;
-    if (++k == limit) return k;
-  }
-}
-
-// One step of a Julia orbit, the operations in JuliaCount's order; true
-// while |z|^2 stays below the threshold.
+// One step of a Julia orbit from (x, y), its operations in their order;
+// true while |z|^2 stays below the threshold (overflow and NaN are not below).
 inline bool JuliaStep(Extended& x, Extended& y, Extended cRe, Extended cIm, Extended threshold) {
   const Extended nx = (x * x - y * y) + cRe;
   const Extended ny = ((x * 2) * y) + cIm;
   x = nx;
   y = ny;
-  return threshold > x * x + y * y;
+  const Extended m = x * x + y * y;
+  return threshold > m;
+}
+
+// Julia escape count from start point (x, y); the start point itself is not tested.
+inline int JuliaCount(Extended x, Extended y, Extended cRe, Extended cIm, int limit,
+                      Extended threshold) {
+  int k = 0;
+  for (;;) {
+    if (!JuliaStep(x, y, cRe, cIm, threshold)) return k;
+    if (++k == limit) return k;
+  }
 }
 
 // JuliaCount at any limit from 1 to 2147483647: the same steps, test and

@@ -428,6 +428,19 @@ class TestCommand : public QObject {
     QCOMPARE(Render({"--from", Path("e.png"), "-o", Path("f.png")}).status, kExitDone);
     QCOMPARE(Read(Path("f.png")), Read(Path("e.png")));
     QCOMPARE(Texts(Path("f.png")), Texts(Path("e.png")));
+    // A limit alone: the centre 0, the scale 100.
+    QCOMPARE(
+        Render({"--julia", "-0.12,0.74", "--limit", "100", "--size", "40x32", "-o", Path("h.png")})
+            .status,
+        kExitDone);
+    const std::vector<int> around0 = PlainJuliaViewCounts(-0.12L, 0.74L, 0, 0, 100, 40, 32, 100);
+    const QImage h = Read(Path("h.png"));
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const std::uint32_t c = PlainColour(around0[std::size_t(y * 40 + x)], 100, 0);
+        QCOMPARE(h.pixel(x, y) & 0xFFFFFF,
+                 qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16)) & 0xFFFFFFu);
+      }
     // Without a view's options, the detail picture as before.
     QCOMPARE(Render({"--julia", "-0.12,0.74", "--order", "2", "-o", Path("g.png")}).status,
              kExitDone);
