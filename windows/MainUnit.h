@@ -139,8 +139,9 @@ class TMainForm : public TForm {
   // What the user explores: the view, the total, the history and the Julia
   // parameter. The window asks it for a new view, then draws.
   Explorer State;
-  // The Julia view pasted or opened last (logical pixels, the picture's
-  // size), for the full-screen Julia picture.
+  // The Julia view pasted or opened last, its scale per logical pixel (the
+  // size the main picture's, or its file's), for the full-screen Julia
+  // picture.
   std::optional<PictureSettings> JuliaView;
 
   // Where the pointer was over the picture last.

@@ -51,6 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A view read from a line is the view the line of that view names.
     if (!named->scale || !(*named->scale > 0)) continue;
+    if (const auto& centre = named->juliaCentre) {
+      // A Julia view: c and the view, both back.
+      const kd::View at{centre->first, -centre->second, *named->scale};
+      const auto julia = kd::ParseViewText(
+          kd::JuliaViewLine(named->re, named->im, at, 250, kd::ChannelOrder::RedGreenBlue), '.',
+          &reason);
+      if (!julia || !julia->juliaCentre || julia->re != named->re || julia->im != named->im ||
+          julia->juliaCentre->first != centre->first ||
+          julia->juliaCentre->second != centre->second || *julia->scale != *named->scale)
+        std::abort();
+    }
     const kd::View view{named->re, -named->im, *named->scale};
     const auto again =
         kd::ParseViewText(kd::ViewLine(view, 250, kd::ChannelOrder::RedGreenBlue), '.', &reason);
