@@ -401,7 +401,7 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
   // The counts are written only once all are known, none after a stop.
   int result[certified::kChunk], which[certified::kChunk], found[certified::kChunk];
   int points = 0;
-  const double started = Seconds();
+  const double started = plan == KernelChoice::Plan::Vectors ? 0 : Seconds();
   const double cr = double(cRe);
   // The distance of the two c's real parts, exact in extended and rounded up
   // into a double; of the imaginary parts at most half a unit in the last
@@ -504,13 +504,15 @@ void KernelChoice::Compared(double vectorSeconds, int vectorPoints, double pairS
     checkGap_ = gap_ == 0 ? std::min(kCheckGap, 2 * checkGap_) : 1;
     gap_ = 0;
   } else {
-    gap_ = std::min(kMaxGap, 2 * gap_ + (gap_ == 0));
+    gap_ = gap_ == 0 ? 1 : std::min(kMaxGap, 2 * gap_);
   }
   since_ = 0;
 }
 
 bool KernelChoice::Pays() const {
-  return vectorSeconds_ * pairPoints_ <= pairSeconds_ * vectorPoints_;
+  // Back from the x87 kernel only for a clear gain: a turn costs checks.
+  const double share = gap_ == 0 ? 1 : kTurnShare;
+  return vectorSeconds_ * pairPoints_ <= share * pairSeconds_ * vectorPoints_;
 }
 
 void UseCertifiedChoice(CertifiedChoice how) {

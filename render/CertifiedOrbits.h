@@ -140,6 +140,9 @@ class KernelChoice {
   // Pair chunks between two samples at most, and points a sample takes.
   static constexpr int kMaxGap = 64;
   static constexpr int kSamplePoints = 32;
+  // What the vectors' time a point may be of the x87 kernel's at most for
+  // the choice to turn back to them.
+  static constexpr double kTurnShare = 0.9;
 
   // The first chunk is a check.
   KernelChoice() = default;
@@ -149,7 +152,8 @@ class KernelChoice {
   // A split chunk: its vectors' part took vectorSeconds over vectorPoints
   // points, the x87 kernel's pairSeconds over pairPoints.
   void Compared(double vectorSeconds, int vectorPoints, double pairSeconds, int pairPoints);
-  // Whether a point costs the vectors no more than the x87 kernel, of late.
+  // Whether a point costs the vectors no more than the x87 kernel, of late
+  // (no more than kTurnShare of it while the x87 kernel has the chunks).
   bool Pays() const;
 
  private:

@@ -273,9 +273,11 @@ MUTATIONS = [
     ("cert-axis-in-the-kernel", "render/CertifiedOrbits.cpp", "if ((im == 0 && cIm[i] == 0) || limit < 1) continue;", "if (limit < 1) continue;", "equivalent: on the axis the 2D x87 step gives the 1D one's values, and the bound proves the 2D test"),
     ("cert-compact-later", "render/CertifiedOrbits.cpp", "running <= int(lanes)) {", "running < int(lanes)) {", "equivalent: the second group is dropped a refill later, not otherwise"),
     # The choice between the vectors and the x87 kernel: only the time depends on it.
-    ("choice-pays-reversed", "render/CertifiedOrbits.cpp", "return vectorSeconds_ * pairPoints_ <= pairSeconds_ * vectorPoints_;", "return vectorSeconds_ * pairPoints_ >= pairSeconds_ * vectorPoints_;", ""),
+    ("choice-pays-reversed", "render/CertifiedOrbits.cpp", "return vectorSeconds_ * pairPoints_ <= share * pairSeconds_ * vectorPoints_;", "return vectorSeconds_ * pairPoints_ >= share * pairSeconds_ * vectorPoints_;", ""),
+    ("choice-turns-back-at-once", "render/CertifiedOrbits.cpp", "const double share = gap_ == 0 ? 1 : kTurnShare;", "const double share = 1;", ""),
+    ("choice-margin-both-ways", "render/CertifiedOrbits.cpp", "const double share = gap_ == 0 ? 1 : kTurnShare;", "const double share = kTurnShare;", ""),
     ("choice-no-memory", "render/CertifiedOrbits.cpp", "vectorSeconds_ = vectorSeconds_ / 2 + vectorSeconds;", "vectorSeconds_ = vectorSeconds;", ""),
-    ("choice-gap-unbounded", "render/CertifiedOrbits.cpp", "gap_ = std::min(kMaxGap, 2 * gap_ + (gap_ == 0));", "gap_ = 2 * gap_ + (gap_ == 0);", ""),
+    ("choice-gap-unbounded", "render/CertifiedOrbits.cpp", "gap_ = gap_ == 0 ? 1 : std::min(kMaxGap, 2 * gap_);", "gap_ = gap_ == 0 ? 1 : 2 * gap_;", ""),
     ("choice-check-gap-kept", "render/CertifiedOrbits.cpp", "std::min(kCheckGap, 2 * checkGap_) : 1;", "std::min(kCheckGap, 2 * checkGap_) : checkGap_;", ""),
     ("choice-sample-all", "render/CertifiedOrbits.cpp", "return i % std::max(2, count / kSamplePoints) == 0;", "return i % std::max(1, count / kSamplePoints) == 0;", ""),
     ("choice-paired-part-lost", "render/CertifiedOrbits.cpp", "      result[pairedAt[j]] = restCounts[j];\n", "      result[pairedAt[j]] = kUnproven;\n", ""),

@@ -340,7 +340,8 @@ class TestCertified : public QObject {
   // The choice between the vectors and the x87 kernel, chunk after chunk:
   // each letter a plan it gives (V the vectors, C a check, S a sample, P the
   // x87 kernel), and after a C or an S what that split chunk measured: +
-  // the vectors twice as fast a point, - half as fast, = as fast, ! a tenth.
+  // the vectors twice as fast a point, - half as fast, = as fast, ~ 5 %
+  // faster, ! a tenth as fast.
   void choiceFollowsWhatItMeasures_data() {
     QTest::addColumn<QString>("run");
     const auto times = [](const char* plan, int n) { return QString(plan).repeated(n); };
@@ -354,6 +355,10 @@ class TestCertified : public QObject {
     QTest::newRow("to the x87 kernel and back, the gaps from one again")
         << "C+ V C+ VVV C- S+ C+ V C- S- P S";
     QTest::newRow("as fast pays") << "C= V C";
+    QTest::newRow("5 % faster stays with the vectors") << "C~ V C";
+    QTest::newRow("5 % faster does not turn back to them") << "C- S~ P S~ PPP S~ " + times("P", 7) +
+                                                                  "S~ " + times("P", 15) + "S~ " +
+                                                                  times("P", 31) + "S";
     QTest::newRow("the latest weighs as much as all before") << "C! S+ P S+ PPP S+ PPPPPPP S+ C";
   }
   void choiceFollowsWhatItMeasures() {
@@ -373,7 +378,7 @@ class TestCertified : public QObject {
         continue;
       }
       // Seconds of 10 and 7 points.
-      const double vectors = c == '+' ? 5 : c == '-' ? 20 : c == '=' ? 10 : 100;
+      const double vectors = c == '+' ? 5 : c == '-' ? 20 : c == '=' ? 10 : c == '~' ? 9.5 : 100;
       choice.Compared(vectors, 10, 7, 7);
     }
   }
