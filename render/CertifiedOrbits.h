@@ -118,7 +118,9 @@ Proof ProveTest(double zr, double zi, double e, Extended threshold);
 // The escape counts of the points cRe + cIm[i] i, each exactly
 // MandelbrotCount's: off the axis by the certified kernel, on it by the one
 // dimensional loop, and where the bound proves nothing by the two-orbit x87
-// kernel. A set stop flag abandons the remaining points.
+// kernel, which also takes whole chunks of up to 256 points where this thread's
+// KernelChoice finds that the vectors do not pay. A set stop flag abandons
+// the remaining points.
 void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
                      const std::atomic<bool>* stop, int* counts);
 
