@@ -2,14 +2,19 @@
 // vector lanes, x87 where they prove nothing) against two x87 orbits in
 // flight, on one core and on every core; and two orbits in flight against
 // one orbit after another. Prints the vector instruction set that ran.
-//   build/bench/bench_kernel [repeats] [TARGET] [CASE]
+//   build/bench/bench_kernel [repeats] [TARGET] [CASE] [--size WxH] [--one-core] [--vectors]
 // TARGET: AVX3, AVX2, SSE4, SSSE3, SCALAR (EMU128 with clang), or "best"
-// (also when absent); CASE: the number of one case of the table (1-5) alone.
+// (also when absent); CASE: the number of one case of the table (1-6) alone,
+// 0 for all. --size: the one-core picture's size (400x320 unless said);
+// --one-core: no run on every core; --vectors: the certified kernel takes
+// every chunk through its vectors, with no choice of the pair where they do
+// not pay.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "BenchCommon.h"
 #include "CertifiedOrbits.h"
@@ -21,13 +26,16 @@ using namespace kdbench;
 
 namespace {
 
-// The 400 by 320 picture on this thread, column by column, with one kernel.
+int width = 400, height = 320;
+
+// The picture on this thread, column by column, with one kernel: a larger
+// one shows more of the view at the same scale, as a larger window does.
 void OneCore(const View& v, int limit, Kernel kernel) {
-  std::vector<Colour> column(320);
+  std::vector<Colour> column(static_cast<std::size_t>(height));
   const Extended b = EscapeThreshold();
-  for (int x = -200; x < 200; ++x)
-    MandelbrotColumn(v, x, 160, limit, b, ChannelOrder::RedGreenBlue, column.data(), nullptr, true,
-                     kernel);
+  for (int x = -width / 2; x < width - width / 2; ++x)
+    MandelbrotColumn(v, x, height / 2, limit, b, ChannelOrder::RedGreenBlue, column.data(), nullptr,
+                     true, kernel);
   sink = column[7];
 }
 
@@ -46,11 +54,27 @@ std::pair<double, double> BestOfBoth(A a, B b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) repeats = std::max(1, std::atoi(argv[1]));
-  if (argc > 2)
+  bool everyCore = true;
+  std::vector<const char*> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 2 || height < 2) {
+        std::fprintf(stderr, "--size WxH\n");
+        return 2;
+      }
+    } else if (std::strcmp(argv[i], "--one-core") == 0) {
+      everyCore = false;
+    } else if (std::strcmp(argv[i], "--vectors") == 0) {
+      UseCertifiedChoice(CertifiedChoice::Vectors);
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (args.size() > 0) repeats = std::max(1, std::atoi(args[0]));
+  if (args.size() > 1)
     for (const std::int64_t t : CertifiedTargets())
-      if (std::strcmp(CertifiedTargetName(t), argv[2]) == 0) UseCertifiedTarget(t);
-  const int only = argc > 3 ? std::atoi(argv[3]) : 0;
+      if (std::strcmp(CertifiedTargetName(t), args[1]) == 0) UseCertifiedTarget(t);
+  const int only = args.size() > 2 ? std::atoi(args[2]) : 0;
   const View initial{};
   const View spiral5{-0.743643887037151L, -0.131825904205330L, 1e5L};
   const View spiral8{-0.743643887037151L, -0.131825904205330L, 1e8L};
@@ -65,10 +89,11 @@ int main(int argc, char** argv) {
                         {"spiral 1e5, N = 3000", spiral5, 3000, 3, 2.5},
                         {"spiral 1e8, N = 3000", spiral8, 3000, 3, 2.5},
                         {"spiral 4e12, N = 20000", spiral12, 20000, 1, 1},
-                        {"initial view, N = 10^7", initial, 10000000, 0.95, 0.95}};
+                        {"initial view, N = 10^7", initial, 10000000, 0.95, 0.95},
+                        {"initial view, N = 3000", initial, 3000, 4, 3}};
   const int cores = DrawingWorkers();
-  std::printf("certified kernel on %s; best of %d; %d workers\n",
-              CertifiedTargetName(CertifiedTarget()), repeats, cores);
+  std::printf("certified kernel on %s; best of %d; %d workers; one core %dx%d\n",
+              CertifiedTargetName(CertifiedTarget()), repeats, cores, width, height);
   std::printf("%-24s %21s %21s\n", "", "one core", "every core");
   std::printf("%-24s %10s %10s %10s %10s\n", "", "paired", "certified", "paired", "certified");
   for (const Case& c : cases) {
@@ -77,8 +102,9 @@ int main(int argc, char** argv) {
         BestOfBoth([&] { OneCore(c.view, c.limit, Kernel::Paired); },
                    [&] { OneCore(c.view, c.limit, Kernel::Certified); });
     const auto [pairedN, certifiedN] =
-        BestOfBoth([&] { OnWorkers(c.view, c.limit, cores, true, Kernel::Paired); },
-                   [&] { OnWorkers(c.view, c.limit, cores, true, Kernel::Certified); });
+        everyCore ? BestOfBoth([&] { OnWorkers(c.view, c.limit, cores, true, Kernel::Paired); },
+                               [&] { OnWorkers(c.view, c.limit, cores, true, Kernel::Certified); })
+                  : std::pair<double, double>(0, 0);
     std::printf("%-24s %9.4fs %9.4fs %9.4fs %9.4fs   %.2fx (target %.2fx), %.2fx (target %.2fx)\n",
                 c.name, paired1, certified1, pairedN, certifiedN, paired1 / certified1, c.oneTarget,
                 pairedN / certifiedN, c.allTarget);

@@ -7,6 +7,7 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "CertifiedOrbits.h"
 #include "Iteration.h"
@@ -380,23 +381,44 @@ Proof ProveTest(double zr, double zi, double e, Extended threshold) {
 
 namespace {
 
-// One chunk of the points, at most kChunk of them.
+std::atomic<CertifiedChoice> choosing{CertifiedChoice::Measured};
+thread_local KernelChoice choice;
+
+// A clock for the choice alone, which never changes a count.
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One chunk of the points, at most kChunk of them: those the plan gives
+// the vectors through them, the rest and what the vectors cannot prove
+// through the x87 kernel. A split plan times both parts for the choice.
 void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
-                    double radius, double above, const std::atomic<bool>* stop, int* counts) {
+                    double radius, double above, const std::atomic<bool>* stop,
+                    KernelChoice::Plan plan, int* counts) {
   using certified::kUnproven;
   HWY_ALIGN double ci[certified::kChunk + certified::kPadding] = {};
   HWY_ALIGN double k[certified::kChunk + certified::kPadding] = {};
   // The counts are written only once all are known, none after a stop.
   int result[certified::kChunk], which[certified::kChunk], found[certified::kChunk];
   int points = 0;
+  const double started = plan == KernelChoice::Plan::Vectors ? 0 : Seconds();
   const double cr = double(cRe);
   // The distance of the two c's real parts, exact in extended and rounded up
   // into a double; of the imaginary parts at most half a unit in the last
   // place of the double, 2^-53 of it (below the normal range, within the
   // allowance for tiny numbers).
   const double dcRe = double(std::fabs(cRe - Extended(cr))) * (1 + 0x1p-50);
+  // The points of the x87 kernel's part of a split plan.
+  Extended paired[certified::kChunk];
+  int pairedAt[certified::kChunk];
+  int pairs = 0;
   for (int i = 0; i < count; ++i) {
     result[i] = kUnproven;
+    if (!KernelChoice::ToVectors(plan, i, count)) {
+      paired[pairs] = cIm[i];
+      pairedAt[pairs++] = i;
+      continue;
+    }
     const double im = double(cIm[i]);
     // On the axis the one-dimensional loop, as every kernel has it: the
     // x87 kernel's below.
@@ -420,7 +442,7 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
   int restAt[certified::kChunk], restCounts[certified::kChunk];
   int left = 0;
   for (int i = 0; i < count; ++i)
-    if (result[i] == kUnproven) {
+    if (result[i] == kUnproven && KernelChoice::ToVectors(plan, i, count)) {
       rest[left] = cIm[i];
       restAt[left++] = i;
     }
@@ -430,10 +452,72 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
     for (int j = 0; j < left; ++j)
       result[restAt[j]] = restCounts[j];
   }
+  if (pairs > 0) {
+    const double vectorsDone = Seconds();
+    ColumnCounts(cRe, paired, pairs, limit, threshold, stop, restCounts, Kernel::Paired);
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+    for (int j = 0; j < pairs; ++j)
+      result[pairedAt[j]] = restCounts[j];
+    if (count > pairs)
+      choice.Compared(vectorsDone - started, count - pairs, Seconds() - vectorsDone, pairs);
+  }
   std::copy(result, result + count, counts);
 }
 
 }  // namespace
+
+KernelChoice::Plan KernelChoice::Next() {
+  if (gap_ == 0) {
+    if (++since_ < checkGap_) return Plan::Vectors;
+    since_ = 0;
+    return Plan::Check;
+  }
+  if (++since_ < gap_) return Plan::Pair;
+  since_ = 0;
+  return Plan::Sample;
+}
+
+bool KernelChoice::ToVectors(Plan plan, int i, int count) {
+  switch (plan) {
+    case Plan::Vectors:
+      return true;
+    case Plan::Check:
+      return i % kCheckStride != 0;
+    case Plan::Sample:
+      // At least half the points of any chunk to the x87 kernel, to compare.
+      return i % std::max(2, count / kSamplePoints) == 0;
+    case Plan::Pair:
+      break;
+  }
+  return false;
+}
+
+void KernelChoice::Compared(double vectorSeconds, int vectorPoints, double pairSeconds,
+                            int pairPoints) {
+  // Each comparison weighs as much as all before it together.
+  vectorSeconds_ = vectorSeconds_ / 2 + vectorSeconds;
+  vectorPoints_ = vectorPoints_ / 2 + vectorPoints;
+  pairSeconds_ = pairSeconds_ / 2 + pairSeconds;
+  pairPoints_ = pairPoints_ / 2 + pairPoints;
+  // Gaps grow while the choice stays, and start again at one when it turns.
+  if (Pays()) {
+    checkGap_ = gap_ == 0 ? std::min(kCheckGap, 2 * checkGap_) : 1;
+    gap_ = 0;
+  } else {
+    gap_ = gap_ == 0 ? 1 : std::min(kMaxGap, 2 * gap_);
+  }
+  since_ = 0;
+}
+
+bool KernelChoice::Pays() const {
+  // Back from the x87 kernel only for a clear gain: a turn costs checks.
+  const double share = gap_ == 0 ? 1 : kTurnShare;
+  return vectorSeconds_ * pairPoints_ <= share * pairSeconds_ * vectorPoints_;
+}
+
+void UseCertifiedChoice(CertifiedChoice how) {
+  choosing.store(how);
+}
 
 void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
                      const std::atomic<bool>* stop, int* counts) {
@@ -445,9 +529,22 @@ void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Ex
     lastThreshold = threshold;
   }
   const double above = DoubleAbove(threshold);
+  const CertifiedChoice how = choosing.load(std::memory_order_relaxed);
+  using Plan = KernelChoice::Plan;
+  thread_local int turn = 0;
   for (int first = 0; first < count; first += certified::kChunk) {
-    CertifiedChunk(cRe, cIm + first, std::min(certified::kChunk, count - first), limit, threshold,
-                   radius, above, stop, counts + first);
+    const int n = std::min(certified::kChunk, count - first);
+    Plan plan = Plan::Vectors;
+    if (how == CertifiedChoice::Measured) plan = choice.Next();
+    if (how == CertifiedChoice::Cycled) {
+      constexpr Plan kTurns[] = {Plan::Vectors, Plan::Check, Plan::Sample, Plan::Pair};
+      plan = kTurns[turn++ % 4];
+    }
+    if (plan == Plan::Pair)
+      ColumnCounts(cRe, cIm + first, n, limit, threshold, stop, counts + first, Kernel::Paired);
+    else
+      CertifiedChunk(cRe, cIm + first, n, limit, threshold, radius, above, stop, plan,
+                     counts + first);
     if (stop && stop->load(std::memory_order_relaxed)) return;
   }
 }

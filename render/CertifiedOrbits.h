@@ -118,9 +118,58 @@ Proof ProveTest(double zr, double zi, double e, Extended threshold);
 // The escape counts of the points cRe + cIm[i] i, each exactly
 // MandelbrotCount's: off the axis by the certified kernel, on it by the one
 // dimensional loop, and where the bound proves nothing by the two-orbit x87
-// kernel. A set stop flag abandons the remaining points.
+// kernel, which also takes whole chunks of up to 256 points where this thread's
+// KernelChoice finds that the vectors do not pay. A set stop flag abandons
+// the remaining points.
 void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
                      const std::atomic<bool>* stop, int* counts);
+
+// Whether the vectors pay, chunk after chunk of a thread's points, from
+// what they measure: now and then a chunk is split, some of its points
+// through the vectors (the x87 kernel counting those they cannot prove)
+// and the others, from the same rows, through the x87 kernel alone, both
+// parts timed. While the vectors pay, a check leaves one point in
+// kCheckStride of a chunk to the x87 kernel, at gaps that grow to
+// kCheckGap chunks; where they do not, the chunks go to the x87 kernel
+// whole, and a sample of a chunk's points goes through the vectors again,
+// at gaps that grow to kMaxGap: the view may have changed.
+// Only the time taken depends on the choice, never a count.
+class KernelChoice {
+ public:
+  enum class Plan { Vectors, Check, Sample, Pair };
+  static constexpr int kCheckGap = 32;
+  static constexpr int kCheckStride = 8;
+  // Pair chunks between two samples at most, and points a sample takes.
+  static constexpr int kMaxGap = 64;
+  static constexpr int kSamplePoints = 32;
+  // What the vectors' time a point may be of the x87 kernel's at most for
+  // the choice to turn back to them.
+  static constexpr double kTurnShare = 0.9;
+
+  // The first chunk is a check.
+  KernelChoice() = default;
+  Plan Next();
+  // Whether point i of a chunk of count goes through the vectors.
+  static bool ToVectors(Plan plan, int i, int count);
+  // A split chunk: its vectors' part took vectorSeconds over vectorPoints
+  // points, the x87 kernel's pairSeconds over pairPoints.
+  void Compared(double vectorSeconds, int vectorPoints, double pairSeconds, int pairPoints);
+  // Whether a point costs the vectors no more than the x87 kernel, of late
+  // (no more than kTurnShare of it while the x87 kernel has the chunks).
+  bool Pays() const;
+
+ private:
+  // Each older comparison weighs less.
+  double vectorSeconds_ = 0, vectorPoints_ = 0, pairSeconds_ = 0, pairPoints_ = 0;
+  int gap_ = 0;  // pair chunks up to a sample; 0: the vectors pay
+  int checkGap_ = 1, since_ = 0;
+};
+
+// How CertifiedCounts chooses, on every thread, for tests and the
+// benchmark: by what it measures (the default), always the vectors, or
+// each plan in turn, chunk after chunk.
+enum class CertifiedChoice { Measured, Vectors, Cycled };
+void UseCertifiedChoice(CertifiedChoice choice);
 
 // The vector instruction sets the kernel is built for and this processor
 // runs, best first; the one it runs now; and their names. UseCertifiedTarget

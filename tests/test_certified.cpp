@@ -127,7 +127,10 @@ class TestCertified : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { UseCertifiedTarget(0); }
+  void cleanup() {
+    UseCertifiedTarget(0);
+    UseCertifiedChoice(CertifiedChoice::Measured);
+  }
 
   // Pixels of the views, chosen by a seeded generator, and points picked for
   // what they test: the bound lies above the orbits' distance at every step,
@@ -320,10 +323,94 @@ class TestCertified : public QObject {
     for (const std::int64_t target : targets) {
       UseCertifiedTarget(target);
       QCOMPARE(CertifiedTarget(), target);
-      const std::vector<int> certified = PictureCounts(view, columns, h, limit, Kernel::Certified);
-      QVERIFY2(certified == single, qPrintable(QString(CertifiedTargetName(target)) + ": " +
-                                               FirstDifference(certified, single, h)));
+      // As it chooses, and each plan in turn, chunk after chunk, so that the
+      // kernel changes within a column and between them.
+      for (const CertifiedChoice how : {CertifiedChoice::Measured, CertifiedChoice::Cycled}) {
+        UseCertifiedChoice(how);
+        const std::vector<int> certified =
+            PictureCounts(view, columns, h, limit, Kernel::Certified);
+        QVERIFY2(
+            certified == single,
+            qPrintable(QString("%1, choice %2: ").arg(CertifiedTargetName(target)).arg(int(how)) +
+                       FirstDifference(certified, single, h)));
+      }
     }
+  }
+
+  // The choice between the vectors and the x87 kernel, chunk after chunk:
+  // each letter a plan it gives (V the vectors, C a check, S a sample, P the
+  // x87 kernel), and after a C or an S what that split chunk measured: +
+  // the vectors twice as fast a point, - half as fast, = as fast, ~ 5 %
+  // faster, ! a tenth as fast.
+  void choiceFollowsWhatItMeasures_data() {
+    QTest::addColumn<QString>("run");
+    const auto times = [](const char* plan, int n) { return QString(plan).repeated(n); };
+    QTest::newRow("the vectors pay: checks at gaps growing to 32")
+        << "C+ V C+ VVV C+ " + times("V", 7) + "C+ " + times("V", 15) + "C+ " + times("V", 31) +
+               "C+ " + times("V", 31) + "C";
+    // As where every point falls back to the x87 kernel.
+    QTest::newRow("the vectors never pay: samples at gaps growing to 64")
+        << "C- S- P S- PPP S- " + times("P", 7) + "S- " + times("P", 15) + "S- " + times("P", 31) +
+               "S- " + times("P", 63) + "S- " + times("P", 63) + "S";
+    QTest::newRow("to the x87 kernel and back, the gaps from one again")
+        << "C+ V C+ VVV C- S+ C+ V C- S- P S";
+    QTest::newRow("as fast pays") << "C= V C";
+    QTest::newRow("5 % faster stays with the vectors") << "C~ V C";
+    QTest::newRow("5 % faster does not turn back to them") << "C- S~ P S~ PPP S~ " + times("P", 7) +
+                                                                  "S~ " + times("P", 15) + "S~ " +
+                                                                  times("P", 31) + "S";
+    QTest::newRow("the latest weighs as much as all before") << "C! S+ P S+ PPP S+ PPPPPPP S+ C";
+  }
+  void choiceFollowsWhatItMeasures() {
+    QFETCH(QString, run);
+    KernelChoice choice;
+    using Plan = KernelChoice::Plan;
+    const QString letters = "VCSP";
+    int at = 0;
+    for (const QChar c : run) {
+      if (c == ' ') continue;
+      if (letters.contains(c)) {
+        const Plan plan = choice.Next();
+        QVERIFY2(letters[int(plan)] == c,
+                 qPrintable(
+                     QString("chunk %1: %2 instead of %3").arg(at).arg(letters[int(plan)]).arg(c)));
+        ++at;
+        continue;
+      }
+      // Seconds of 10 and 7 points.
+      const double vectors = c == '+' ? 5 : c == '-' ? 20 : c == '=' ? 10 : c == '~' ? 9.5 : 100;
+      choice.Compared(vectors, 10, 7, 7);
+    }
+  }
+
+  // Which points of a chunk each plan gives the vectors: every one, all but
+  // one in eight, a sample of about 32 with at least half left to the x87
+  // kernel, none.
+  void choiceSplitsChunks_data() {
+    QTest::addColumn<int>("plan");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("first");  // of the points to the vectors, the first few
+    QTest::addColumn<int>("vectors");
+    using Plan = KernelChoice::Plan;
+    QTest::newRow("vectors") << int(Plan::Vectors) << 160 << QList<int>{0, 1, 2} << 160;
+    QTest::newRow("check") << int(Plan::Check) << 160 << QList<int>{1, 2, 3, 4, 5, 6, 7, 9} << 140;
+    QTest::newRow("sample") << int(Plan::Sample) << 160 << QList<int>{0, 5, 10} << 32;
+    QTest::newRow("sample of a full chunk")
+        << int(Plan::Sample) << 256 << QList<int>{0, 8, 16} << 32;
+    QTest::newRow("sample of a few") << int(Plan::Sample) << 7 << QList<int>{0, 2, 4} << 4;
+    QTest::newRow("sample of one") << int(Plan::Sample) << 1 << QList<int>{0} << 1;
+    QTest::newRow("pair") << int(Plan::Pair) << 160 << QList<int>{} << 0;
+  }
+  void choiceSplitsChunks() {
+    QFETCH(int, plan);
+    QFETCH(int, count);
+    QFETCH(QList<int>, first);
+    QFETCH(int, vectors);
+    QList<int> taken;
+    for (int i = 0; i < count; ++i)
+      if (KernelChoice::ToVectors(KernelChoice::Plan(plan), i, count)) taken << i;
+    QCOMPARE(taken.size(), vectors);
+    QCOMPARE(taken.mid(0, first.size()), first);
   }
 
   // The best instruction set first, the last a fallback without vectors; one
@@ -388,6 +475,14 @@ class TestCertified : public QObject {
     constexpr int n = int(std::size(cIm));
     for (const std::int64_t target : CertifiedTargets()) {
       UseCertifiedTarget(target);
+      // Each plan in turn: the x87 kernel's chunks and the split ones stop too.
+      UseCertifiedChoice(CertifiedChoice::Cycled);
+      for (int turn = 0; turn < 4; ++turn) {
+        int counts[n] = {-7, -7, -7, -7, -7};
+        ColumnCounts(0.25L, cIm, n, 1 << 28, EscapeThreshold(), &stop, counts, Kernel::Certified);
+        QCOMPARE(QList<int>(counts, counts + n), QList<int>({-7, -7, -7, -7, -7}));
+      }
+      UseCertifiedChoice(CertifiedChoice::Vectors);
       // Points on the axis alone go to the x87 kernel, which stops as well.
       const Extended axis[] = {0.0L, -0.0L};
       int axisCounts[2] = {-7, -7};
