@@ -85,6 +85,9 @@ QString ReadVideoEntries(const QString& width, const QString& height, const QStr
   c.path = QDir(folder).filePath(file);
   Reason why = ListedNameReason(c.path);
   if (why.isEmpty()) why = TargetReason(c.path);
+  // Refused here rather than once the video starts.
+  if (why.isEmpty() && !QFileInfo(QFileInfo(c.path).absolutePath()).isDir())
+    why = Reason(QStringLiteral("its folder does not exist"), QStringLiteral("klasörü yok"));
   if (!why.isEmpty())
     return QStringLiteral("\"%1\" yazılamaz: %2")
         .arg(ShownName(QDir::toNativeSeparators(c.path)), why.turkish);

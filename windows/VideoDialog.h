@@ -40,6 +40,7 @@ QString ReadVideoEntries(const QString& width, const QString& height, const QStr
                          const PictureSettings& shown, qreal ratio, VideoChoice& choice);
 
 class TVideoDialog : public TForm {
+  Q_OBJECT
  public:
   // For the picture shown (logical view, at ratio), its size on the screen
   // `screen` in device pixels; the file suggested in the last folder, named

@@ -80,7 +80,7 @@ TVideoMaker::TVideoMaker(TMainForm& main) : QObject(&main), main_(main) {}
 
 TVideoMaker::~TVideoMaker() {
   // Stopped and waited for before the windows go: nothing half-written stays.
-  job_.reset();
+  delete job_;
 }
 
 void TVideoMaker::Ask(QWidget* window, const PictureSettings& shown, qreal ratio, Extended total) {
@@ -104,8 +104,8 @@ void TVideoMaker::AskFrom(TFullPicture& full) {
 
 void TVideoMaker::Start(QWidget* window, const ZoomSettings& zoom, const QString& path, int fps) {
   if (job_) return;
-  job_ = std::make_unique<TVideoJob>(zoom, path, fps);
-  connect(job_.get(), &TVideoJob::progressed, this, [this](int done, int total) {
+  job_ = new TVideoJob(zoom, path, fps, this);
+  connect(job_, &TVideoJob::progressed, this, [this](int done, int total) {
     if (!progress_ || !job_) return;
     progress_->Bar->setMaximum(total);
     progress_->Bar->setValue(done);
@@ -115,7 +115,7 @@ void TVideoMaker::Start(QWidget* window, const ZoomSettings& zoom, const QString
                                     .arg(total)
                                     .arg(ShownName(QDir::toNativeSeparators(job_->Path()))));
   });
-  connect(job_.get(), &TVideoJob::finished, this, &TVideoMaker::Finished);
+  connect(job_, &TVideoJob::finished, this, &TVideoMaker::Finished);
   ShowProgress(window);
   progress_->Bar->setRange(0, zoom.path.frames);
   progress_->Bar->setValue(0);
@@ -148,12 +148,14 @@ void TVideoMaker::ShowProgress(QWidget* window) {
       if (shown) progress_->show();
     });
   progress_->show();
-  progress_->raise();
 }
 
 void TVideoMaker::Finished(bool stopped, const QString& why) {
-  const QString name = job_ ? ShownName(QDir::toNativeSeparators(job_->Path())) : QString();
-  job_.reset();
+  if (!job_) return;
+  const QString name = ShownName(QDir::toNativeSeparators(job_->Path()));
+  // Told from its own signal: deleted once that has returned.
+  job_->deleteLater();
+  job_ = nullptr;
   if (progress_) {
     progress_->hide();
     progress_->StopBtn->setEnabled(true);
@@ -187,8 +189,7 @@ bool TVideoMaker::MayQuit() {
   // The video may have ended meanwhile: then nothing is left to stop.
   if (box.clickedButton() != yes) return false;
   if (job_) {
-    job_->Stop();
-    job_.reset();  // waits for its thread: the temporary file is gone
+    delete job_;  // stops it and waits for its thread: the temporary file is gone
     if (progress_) progress_->hide();
   }
   return true;

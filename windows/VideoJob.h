@@ -10,7 +10,6 @@
 #include <QString>
 #include <QWidget>
 #include <atomic>
-#include <memory>
 #include <thread>
 
 #include "Picture.h"
@@ -83,7 +82,7 @@ class TVideoMaker : public QObject {
   // stops the video, and its unfinished file is gone when this returns.
   bool MayQuit();
 
-  TVideoJob* Job() const { return job_.get(); }
+  TVideoJob* Job() const { return job_; }
   TVideoProgress* Progress() const { return progress_; }
 
  signals:
@@ -96,7 +95,8 @@ class TVideoMaker : public QObject {
   void Finished(bool stopped, const QString& why);
 
   TMainForm& main_;
-  std::unique_ptr<TVideoJob> job_;
+  // A child of this, deleted once its end has been told (not inside its own signal).
+  QPointer<TVideoJob> job_;
   QPointer<TVideoProgress> progress_;
   QMetaObject::Connection follow_;
 };
