@@ -15,6 +15,7 @@
 #include "MainFixture.h"
 #include "PictureDialogs.h"
 #include "PictureFile.h"
+#include "RenderCommand.h"
 #include "TestMain.h"
 #include "VideoDialog.h"
 #include "VideoJob.h"
@@ -112,9 +113,13 @@ class TestVideo : public QObject {
     d->StartBtn->click();
   }
   // A video asked for with Ctrl+Shift+S in window; true once it is under way.
+  // What the window showed then goes to *shown.
   bool StartVideo(QWidget* window, const QString& size, const QString& seconds, const QString& fps,
-                  const QString& file) {
-    WhenModal<TVideoDialog>([&](TVideoDialog* d) { Fill(d, size, seconds, fps, file); });
+                  const QString& file, PictureSettings* shown = nullptr) {
+    WhenModal<TVideoDialog>([&](TVideoDialog* d) {
+      if (shown) *shown = Full() ? Full()->Shown : f->ShownPicture;
+      Fill(d, size, seconds, fps, file);
+    });
     window->activateWindow();
     PressVideoKeys(window);
     return f->Video->Running();
@@ -151,6 +156,13 @@ class TestVideo : public QObject {
   void keysAndDefaults() {
     const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     QCOMPARE(f->VideoAction->shortcuts(), QList<QKeySequence>{keys});
+    // Named where the keys are listed.
+    QVERIFY(Usage().contains("Ctrl+Shift+S"));
+    for (const char* file : {"/README.md", "/packaging/kiviosa-dodidu.1"}) {
+      QFile text(QStringLiteral(KD_SOURCE_DIR) + file);
+      QVERIFY(text.open(QIODevice::ReadOnly));
+      QVERIFY2(text.readAll().contains("Ctrl+Shift+S"), file);
+    }
     RememberFolder(Path("x.png"));
     Show(kSpiral, 40);
     QStringList seen;
@@ -378,7 +390,6 @@ class TestVideo : public QObject {
     QFETCH(QString, name);
     Show(kSpiral, 60, ChannelOrder::GreenBlueRed);
     QWidget* window = f;
-    PictureSettings shown = f->ShownPicture;
     if (whole) {
       f->setFocus();
       QTest::keyClick(f, Qt::Key_F11);
@@ -386,10 +397,10 @@ class TestVideo : public QObject {
       for (const QChar key : colourKeys)
         QTest::keyClick(Full(), key.toLatin1());
       window = Full();
-      shown = Full()->Shown;
     }
     QSignalSpy ended(f->Video, &TVideoMaker::ended);
-    QVERIFY(StartVideo(window, "64x48", "1", "4", Path(name)));
+    PictureSettings shown;
+    QVERIFY(StartVideo(window, "64x48", "1", "4", Path(name), &shown));
     QVERIFY(WaitEnded(ended));
     QCOMPARE(f->Status->PanelText(1), "Video yazıldı: " + Path(name));
 
