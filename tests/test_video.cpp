@@ -388,7 +388,8 @@ class TestVideo : public QObject {
     QFETCH(bool, whole);
     QFETCH(QString, colourKeys);
     QFETCH(QString, name);
-    Show(kSpiral, 60, ChannelOrder::GreenBlueRed);
+    // At 250 the automatic densities of the ends differ from the picture's.
+    Show(kSpiral, 250, ChannelOrder::GreenBlueRed);
     QWidget* window = f;
     if (whole) {
       f->setFocus();
@@ -479,11 +480,16 @@ class TestVideo : public QObject {
     QWidget *over = nullptr, *back = nullptr;
     bool shownAgain = false, visibleOver = false, visibleBack = false, running = false;
     AtFirstFrame([&] {
-      // Cancelled if it came: one video at a time.
-      const QPointer<QTimer> watch = WhenModal<TVideoDialog>([&](TVideoDialog* d) {
-        ++dialogs;
-        d->CancelBtn->click();
+      // Each cancelled if one came: one video at a time.
+      QTimer watch;
+      watch.setInterval(0);
+      connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* d = qobject_cast<TVideoDialog*>(QApplication::activeModalWidget())) {
+          ++dialogs;
+          d->CancelBtn->click();
+        }
       });
+      watch.start();
       f->Video->Progress()->hide();
       f->activateWindow();
       PressVideoKeys(f);
@@ -504,7 +510,6 @@ class TestVideo : public QObject {
       visibleBack = f->Video->Progress() && f->Video->Progress()->isVisible();
       running = f->Video->Running();
       if (f->Video->Progress()) f->Video->Progress()->StopBtn->click();
-      delete watch.data();
     });
     QVERIFY(WaitEnded(ended));
     QVERIFY(running);
