@@ -477,7 +477,8 @@ class TestVideo : public QObject {
     QVERIFY(StartVideo(f, "64x48", "3000", "30", Path("a.mp4")));
     int dialogs = 0;
     QImage drawn, full;
-    QWidget *over = nullptr, *back = nullptr;
+    QPointer<QWidget> back;
+    bool overFull = false;
     bool shownAgain = false, visibleOver = false, visibleBack = false, running = false;
     AtFirstFrame([&] {
       // Each cancelled if one came: one video at a time.
@@ -502,7 +503,7 @@ class TestVideo : public QObject {
       if (Full()) {
         full = Full()->Image->Picture();
         PressVideoKeys(Full());
-        over = f->Video->Progress()->parentWidget();
+        overFull = f->Video->Progress()->parentWidget() == Full();
         visibleOver = f->Video->Progress()->isVisible();
         QTest::keyClick(Full(), Qt::Key_Escape);
       }
@@ -519,9 +520,9 @@ class TestVideo : public QObject {
     QVERIFY(!full.isNull());
     QCOMPARE(full, ReferenceMandelbrot({-0.75L, -0.1L, 400.0L}, 40, ChannelOrder::RedGreenBlue,
                                        full.width(), full.height()));
-    QVERIFY(over && over != f);
+    QVERIFY(overFull);
     QVERIFY(visibleOver);
-    QCOMPARE(back, static_cast<QWidget*>(f));
+    QVERIFY(back.data() == f);
     QVERIFY(visibleBack);
     QCOMPARE(FilesIn(dir->path()), QStringList());
   }
