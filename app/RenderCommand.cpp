@@ -113,7 +113,9 @@ const char kUsage[] =
     "the picture, and F11 shows it on the whole screen (F11 or Esc leaves);\n"
     "there R and Shift+R step through the colour schemes, + and - make the\n"
     "bands denser and sparser, [ and ] move their offset, A makes the density\n"
-    "automatic, all at once from the counts on screen.\n"
+    "automatic, all at once from the counts on screen. Ctrl+Shift+S, in both,\n"
+    "writes a zoom video from the initial view to the view shown in the\n"
+    "background, as zoom --to --to-scale --seconds --fps does.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments,\n"
     "130 stopped.\n";
 

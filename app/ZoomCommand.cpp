@@ -20,8 +20,6 @@ namespace kd {
 
 namespace {
 
-constexpr int kMaxFps = 1000;
-
 // One line on a terminal, rewritten after each frame.
 class FrameLine {
  public:
@@ -141,7 +139,7 @@ int Parse(const QStringList& arguments, ZoomRequest& request, QString& error) {
   if (request.lossless && !out.endsWith(QLatin1String(".mkv"), Qt::CaseInsensitive))
     return bad(QStringLiteral("--lossless writes FFV1, which goes in a .mkv file"));
   if (parser.isSet(fps))
-    if (const QString why = WholeNumber(name(fps), parser.value(fps), 1, kMaxFps, request.fps);
+    if (const QString why = WholeNumber(name(fps), parser.value(fps), 1, kZoomMaxFps, request.fps);
         !why.isEmpty())
       return bad(why);
 
@@ -186,7 +184,7 @@ int Parse(const QStringList& arguments, ZoomRequest& request, QString& error) {
   if (why.isEmpty())
     why = ReadScheme(parser, colours, density, offset, parser.isSet(order), picture.scheme);
   if (why.isEmpty() && parser.isSet(size))
-    why = ReadSize(parser.value(size), picture.width, picture.height);
+    why = ReadSize(parser.value(size), picture.width, picture.height, kZoomMaxSide);
   if (!why.isEmpty()) return bad(why);
 
   // The length.
@@ -199,13 +197,13 @@ int Parse(const QStringList& arguments, ZoomRequest& request, QString& error) {
       return bad(w);
   } else if (parser.isSet(seconds)) {
     const auto t = ParseReal(Std(parser.value(seconds)));
-    const Extended n = t && *t > 0 ? std::floor(*t * Extended(request.fps) + 0.5L) : 0;
-    if (!(n >= 2 && n <= kZoomMaxFrames))
+    const int n = t ? ZoomFramesOf(*t, request.fps) : 0;
+    if (n == 0)
       return bad(QStringLiteral("--seconds: %1 at %2 frames a second is not 2 to %3 frames")
                      .arg(Quoted(parser.value(seconds)))
                      .arg(request.fps)
                      .arg(kZoomMaxFrames));
-    path.frames = int(n);
+    path.frames = n;
   } else {
     return bad(QStringLiteral("no length: give --frames N or --seconds T"));
   }

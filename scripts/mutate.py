@@ -399,6 +399,26 @@ MUTATIONS = [
     ("open-julia-view-as-detail", "windows/MainUnit.cpp", "    if (picture.juliaView) {\n", "    if (false) {\n", ""),
     ("render-julia-view-dropped", "app/RenderCommand.cpp", "settings.juliaView = juliaView;", "settings.juliaView = false;", ""),
     ("render-julia-view-centre", "app/RenderCommand.cpp", "  if (juliaView) settings.view.centerRe = settings.view.centerIm = 0;\n", "", "the Mandelbrot default centre -0.5"),
+    # The zoom video from the window: the command line's zoom of the picture shown, the dialog's refusals, one at a time, the question on quitting.
+    ('video-from-the-view', 'windows/VideoDialog.cpp', '  zoom.path.from = AtRatio(View{}, ratio);', '  zoom.path.from = AtRatio(shown.view, ratio);', ''),
+    ('video-order-lost', 'windows/VideoDialog.cpp', '  picture.order = shown.order;\n', '', ''),
+    ('video-scheme-lost', 'windows/VideoDialog.cpp', '  picture.scheme = shown.scheme;\n', '', ''),
+    ('video-density-as-drawn', 'windows/VideoJob.cpp', '  if (shown.scheme) shown.scheme = main_.FullScheme;\n', '', ''),
+    ('video-odd-side-taken', 'windows/VideoDialog.cpp', '  if (!VideoSizeError(c.width, c.height, false).isEmpty())', '  if (false)', ''),
+    ('video-frames-truncated', 'zoom/ZoomFrames.cpp', 'std::floor(seconds * Extended(fps) + 0.5L)', 'std::floor(seconds * Extended(fps))', ''),
+    ('video-comma-refused', 'windows/VideoDialog.cpp', "  if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))", '  if (false)', ''),
+    ('video-relative-here', 'windows/VideoDialog.cpp', '  c.path = QDir(folder).filePath(file);', '  c.path = QDir(folder.isEmpty() ? folder : QString()).filePath(file);', ''),
+    ('video-no-folder-taken', 'windows/VideoDialog.cpp', '  if (why.isEmpty() && !QFileInfo(QFileInfo(c.path).absolutePath()).isDir())', '  if (false)', ''),
+    ('video-target-unchecked', 'windows/VideoDialog.cpp', '  Reason why = ListedNameReason(c.path);\n  if (why.isEmpty()) why = TargetReason(c.path);', '  Reason why;', ''),
+    ('video-fps-from-zero', 'windows/VideoDialog.cpp', 'WholeNumber(fps, 1, kZoomMaxFps)', 'WholeNumber(fps, 0, kZoomMaxFps)', ''),
+    ('video-two-at-once', 'windows/VideoJob.cpp', '  if (job_) return ShowProgress(window);', '  if (false) return ShowProgress(window);', ''),
+    ('video-quit-unasked', 'windows/MainUnit.cpp', '  if (!Video->MayQuit()) {', '  if (false) {', ''),
+    ('video-quit-goes-on', 'windows/VideoJob.cpp', '    delete job_;  // stops it', '    // stops it', ''),
+    ('video-quit-box-markup', 'windows/VideoJob.cpp', '  box.setTextFormat(Qt::PlainText);\n', '', ''),
+    ('video-written-unsaid', 'windows/VideoJob.cpp', '    main_.Status->SetPanelText(1, QStringLiteral("Video yazıldı: %1").arg(name));', '    ;', ''),
+    ('video-progress-left-behind', 'windows/VideoJob.cpp', '      progress_->setParent(&main_, Qt::Tool);\n', '', ''),
+    ('video-progress-not-over', 'windows/VideoJob.cpp', '    progress_->setParent(window, Qt::Tool);\n', '', ''),
+    ('video-every-core', 'windows/VideoJob.cpp', 'how.workers = std::max(1, DrawingWorkers() - 1);', 'how.workers = 0;', "equivalent: the bytes are the same, the windows' drawings only wait longer for a core"),
 ]
 
 

@@ -14,6 +14,7 @@
 #include "MainUnit.h"
 #include "NumberText.h"
 #include "PictureDrawing.h"
+#include "VideoJob.h"
 #include "ViewLine.h"
 #include "WindowTexts.h"
 
@@ -127,6 +128,10 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
        "PanDownAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Down)},
        [this] { Pan(0, Image->height() / 4); }},
+      {VideoAction,
+       "VideoAction",
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+       [this] { main_.Video->AskFrom(*this); }},
       {ColourActions[0],
        "NextColoursAction",
        {QKeySequence(Qt::Key_R)},

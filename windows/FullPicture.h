@@ -41,6 +41,7 @@ class TFullPicture : public QWidget {
   QAction* ForwardAction;    // Alt+Right
   QAction* StopAction;       // Ctrl+.
   QAction* PanActions[4];    // Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down
+  QAction* VideoAction;      // Ctrl+Shift+S: a zoom video to this picture's view
   // The colours, anew at once from the counts on screen: R and Shift+R the
   // next and the previous scheme (the three bands among them), + and -
   // denser and sparser, [ and ] the offset back and on, A the automatic density.

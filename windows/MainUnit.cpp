@@ -1,6 +1,7 @@
 #include "MainUnit.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -28,6 +29,7 @@
 #include "PictureDrawing.h"
 #include "PictureFile.h"
 #include "SavedPicture.h"
+#include "VideoJob.h"
 #include "ViewLine.h"
 #include "WindowTexts.h"
 
@@ -219,6 +221,10 @@ TMainForm::TMainForm() {
        "FullScreenAction",
        {QKeySequence(Qt::Key_F11)},
        &TMainForm::FullScreenActionExecute},
+      {VideoAction,
+       "VideoAction",
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+       &TMainForm::VideoActionExecute},
   };
   for (const Command& c : commands) {
     c.action = new QAction(this);
@@ -230,6 +236,7 @@ TMainForm::TMainForm() {
     });
   }
   StopAction->setEnabled(false);  // only while a drawing runs
+  Video = new TVideoMaker(*this);
 
   Panel->installEventFilter(new NavigationButtons(this));
   Box->installEventFilter(new WheelOverDrawing(this));
@@ -396,6 +403,18 @@ void TMainForm::SaveActionExecute(TObject*) {
     return;
   }
   SaveMandelbrotPicture(this, Image->Picture(), ShownPicture, ShownRatio, ShownTotal);
+}
+
+void TMainForm::VideoActionExecute(TObject*) {
+  Video->Ask(this, ShownPicture, ShownRatio, ShownTotal);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!Video->MayQuit()) {
+    event->ignore();
+    return;
+  }
+  TForm::closeEvent(event);
 }
 
 void TMainForm::OpenActionExecute(TObject*) {

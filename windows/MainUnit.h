@@ -30,6 +30,8 @@
 
 namespace kd {
 
+class TVideoMaker;
+
 // The main window: the Mandelbrot picture, its controls and the Julia preview.
 class TMainForm : public TForm {
  public:
@@ -78,6 +80,7 @@ class TMainForm : public TForm {
   QAction* PanUpAction;
   QAction* PanDownAction;
   QAction* FullScreenAction;  // F11: the view on the whole screen
+  QAction* VideoAction;       // Ctrl+Shift+S: a zoom video to the view shown
 
   void ExitBtnClick(TObject* Sender);
   void DrawBtnClick(TObject* Sender);
@@ -113,6 +116,11 @@ class TMainForm : public TForm {
   void PanUpActionExecute(TObject* Sender);
   void PanDownActionExecute(TObject* Sender);
   void FullScreenActionExecute(TObject* Sender);
+  // The dialog of a zoom video from the initial view to the picture shown,
+  // or the video under way.
+  void VideoActionExecute(TObject* Sender);
+  // The zoom video, written in the background (one at a time).
+  TVideoMaker* Video = nullptr;
   // The full-screen picture while it is shown, else null.
   QPointer<TFullPicture> FullPicture;
   // The colour scheme of the full-screen picture, kept from one showing to
@@ -154,6 +162,10 @@ class TMainForm : public TForm {
   Extended ShownTotal = 1;
   // Neighbouring pixels of the picture on screen share their c.
   bool ShownPastPrecision = false;
+
+ protected:
+  // During a video, closing asks first whether to stop it.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   friend class TFullPicture;

@@ -27,8 +27,9 @@ std::unique_ptr<QSettings> Settings() {
                                      QStringLiteral("kiviosa-dodidu"));
 }
 
-// Where the next file dialog starts: the folder last saved to or opened
-// from, also in an earlier run, while it is there.
+}  // namespace
+
+// Also in an earlier run.
 QString LastFolder() {
   QString folder = Settings()->value(QLatin1String(kLastFolder)).toString();
   // Settings may hold any text: a folder whose name reaches another is not used.
@@ -37,6 +38,8 @@ QString LastFolder() {
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   return folder;
 }
+
+namespace {
 
 // Icons and types by the name alone. Qt's own guess reads the start of a
 // file whose name says nothing, which on some never returns (/proc/kmsg, as
@@ -82,24 +85,26 @@ Reason WritePng(const QImage& image, const TextChunks& texts, const QString& pat
   return WritePng(rgb.width(), rgb.height(), rows, texts, file);
 }
 
+QString AskNameToSave(QWidget* parent, const QString& title, const QString& suggested,
+                      const QString& filter, const QString& suffix) {
+  if (Application && Application->SaveDialog) return Application->SaveDialog(suggested);
+  NameOnlyIcons icons;
+  QFileDialog dialog(parent, title, suggested, filter);
+  ListByName(dialog, icons);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  dialog.selectFile(suggested);
+  const TActiveWindowKeeper keyboard(parent);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    return dialog.selectedFiles().constFirst();
+  return {};
+}
+
 void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts,
                    const QString& suggestedName) {
-  const QString suggested = QDir(LastFolder()).filePath(suggestedName);
-  QString path;
-  if (Application && Application->SaveDialog) {
-    path = Application->SaveDialog(suggested);
-  } else {
-    NameOnlyIcons icons;
-    QFileDialog dialog(parent, QStringLiteral("Resmi kaydet"), suggested,
-                       QStringLiteral("PNG (*.png)"));
-    ListByName(dialog, icons);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.selectFile(suggested);
-    const TActiveWindowKeeper keyboard(parent);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      path = dialog.selectedFiles().constFirst();
-  }
+  const QString path = AskNameToSave(parent, QStringLiteral("Resmi kaydet"),
+                                     QDir(LastFolder()).filePath(suggestedName),
+                                     QStringLiteral("PNG (*.png)"), QStringLiteral("png"));
   if (path.isEmpty()) return;
   // The dialog lists names as text: the one picked may read like another.
   Reason why = ListedNameReason(path);

@@ -20,6 +20,16 @@ Reason WritePng(const QImage& image, const TextChunks& texts, const QString& pat
 void SavePictureAs(QWidget* parent, const QImage& image, const TextChunks& texts,
                    const QString& suggestedName);
 
+// Asks where to save a file of another kind (Qt's file dialog, with icons
+// by name), starting at suggested; empty when the user cancels. The name
+// is not checked here: ListedNameReason does that before it is written.
+QString AskNameToSave(QWidget* parent, const QString& title, const QString& suggested,
+                      const QString& filter, const QString& suffix);
+
+// The folder the next file dialog starts in: the one last saved to or
+// opened from, while it is there; else the pictures' folder or home.
+QString LastFolder();
+
 // Asks for a picture to open (Qt's file dialog, PNG files, starting
 // in the folder last saved to or opened from); empty when the user cancels.
 // A name picked that reads like another file's is thrown, for the error box.

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 
 #include "ColumnJob.h"
 #include "PictureFile.h"
@@ -23,6 +24,12 @@ PictureSettings ZoomFrameSettings(const ZoomSettings& zoom, int k) {
 
 TextChunks ZoomFrameTexts(const PictureSettings& frame) {
   return DescribePicture(frame, ImpliedTotalZoom(frame.view.pixelScale));
+}
+
+int ZoomFramesOf(Extended seconds, int fps) {
+  if (!(seconds > 0)) return 0;
+  const Extended n = std::floor(seconds * Extended(fps) + 0.5L);
+  return n >= 2 && n <= kZoomMaxFrames ? int(n) : 0;
 }
 
 QString ZoomFrameName(int k) {

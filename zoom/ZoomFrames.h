@@ -16,6 +16,15 @@ namespace kd {
 
 // The most frames a zoom has: its files are numbered with five digits.
 constexpr int kZoomMaxFrames = 100000;
+// The largest side of a zoom's frames, and the most frames a second of its video.
+constexpr int kZoomMaxSide = 16384;
+constexpr int kZoomMaxFps = 1000;
+
+// The frames of a zoom `seconds` long at fps frames a second: seconds times
+// fps, rounded to nearest (floor(t * fps + 0.5) in extended precision), when
+// that is 2 to kZoomMaxFrames; else 0. The command line and the window's
+// video count alike.
+int ZoomFramesOf(Extended seconds, int fps);
 
 struct ZoomProgress {
   const std::atomic<bool>* stop = nullptr;
