@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "CoarseToFine.h"
 #include "ColourScheme.h"
 #include "ColumnJob.h"
 #include "Drawing.h"
@@ -41,6 +42,11 @@ PictureColumns MandelbrotColumns(const View& view, int w, int h, int limit, Chan
 // The same columns' escape counts (a Colour holds a count), where
 // MandelbrotColumns has their colours.
 PictureColumns MandelbrotCountColumns(const View& view, int w, int h, int limit);
+
+// The same picture's pixels for a drawing coarse to fine: the counts
+// MandelbrotCountColumns gives at their places, rows mirrored across the real
+// axis when the centre is on it.
+PlanePixels MandelbrotPlane(const View& view, int w, int h, int limit);
 
 // The Julia set of c, the square -2..2 stretched to w by h; one more column
 // and row than the picture, as the window draws it.

@@ -35,9 +35,17 @@ class TestFullPicture : public QObject {
     QTest::keyClick(f, Qt::Key_F11);
     QVERIFY(Full());
     QVERIFY(Full()->isVisible());
+    Drawn();
+  }
+  // The event loop runs, one event at a time, until the drawing under way
+  // has ended: its exact picture on screen, or stopped.
+  static void Drawn() {
+    while (MainForm->FullPicture && MainForm->FullPicture->Drawing())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   void Leave(Qt::Key key = Qt::Key_F11) {
     QTest::keyClick(Full(), key);
+    Drawn();
     QVERIFY(!Full());
     QCoreApplication::processEvents();  // the main window draws the view reached
     QCoreApplication::processEvents();
@@ -72,15 +80,21 @@ class TestFullPicture : public QObject {
         image.setPixel(x, y, TBitmap::ToRgb32(pixels[std::size_t(y * size.width() + x)]));
     return image;
   }
-  // Runs action once, from the message pump of a full-screen drawing, when
-  // that drawing has reached the given column.
+  // Runs action once, from the event loop during the next full-screen
+  // drawing of a view, held once a tenth of it is done (the gauge past 80
+  // of 800), when the gauge has reached the given column; the drawing then
+  // goes on.
   std::unique_ptr<QTimer> AtFullColumn(int column, std::function<void()> action) {
+    TFullPicture::HoldPermille = 100;
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(0);
     connect(timer.get(), &QTimer::timeout, this, [this, t = timer.get(), column, action] {
-      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < column) return;
+      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < column ||
+          !Full()->isActiveWindow())
+        return;
       t->stop();
       action();
+      if (Full()) Full()->Resume();
     });
     timer->start();
     return timer;
@@ -100,6 +114,7 @@ class TestFullPicture : public QObject {
     Application->ErrorBox = [this](const QString& c, const QString& t) { boxes << c + "|" + t; };
   }
   void cleanup() {
+    TFullPicture::HoldPermille = -1;
     if (Full()) delete Full();
     Application->SaveDialog = nullptr;
     StopMainForm();
@@ -135,18 +150,22 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->size(), QSize(800, 800));  // the offscreen screen
     const int before = Full()->Image->PictureChanges();
     Drag(Full(), {400, 300}, {450, 330});
+    Drawn();
     QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
     QCOMPARE(Hex(State().CenterRe()), Hex(-0x8000000000000000p-63L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0x999999999999999ap-65L));
     QCOMPARE(Full()->Image->Picture(), Expected());
     SetFactor(f, 3);
     Wheel(Full(), 600, 100, 120);
+    Drawn();
     QCOMPARE(Hex(State().CenterRe()), Hex(0xaaaaaaaaaaaaaaaap-65L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0x9333333333333333p-62L));
     QCOMPARE(Hex(State().PixelScale()), Hex(300.0L));
     QCOMPARE(Full()->Image->Picture(), Expected());
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QTest::keyClick(Full(), Qt::Key_Up, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(Hex(State().CenterRe()), Hex(0x8000000000000000p-63L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0xbddddddddddddddep-62L));
     QCOMPARE(Full()->Image->PictureChanges(), before + 4);
@@ -195,6 +214,7 @@ class TestFullPicture : public QObject {
       QCOMPARE(State().History().Size(), steps);  // half a notch is no step yet
       Wheel(Full(), 600, 100, -60);
     }
+    Drawn();
     QTEST(Hex(State().CenterRe()), "re");
     QTEST(Hex(State().CenterIm()), "im");
     QTEST(Hex(State().PixelScale()), "scale");
@@ -276,6 +296,7 @@ class TestFullPicture : public QObject {
       Release(Full(), 650, 100);
     }
     if (step == "wheel") Wheel(Full(), 600, 100, -120);
+    Drawn();
     QVERIFY(Full()->Status->isVisible());
     QTEST(Full()->Status->text(), "text");
     QCOMPARE(Full()->Image->Picture(), Expected());
@@ -287,6 +308,7 @@ class TestFullPicture : public QObject {
     Enter();
     const int before = Full()->Image->PictureChanges();
     Press(Full(), 400, 300);
+    Drawn();
     Move(Full(), 450, 300, Qt::LeftButton);
     QCOMPARE(Full()->Image->pos(), QPoint(50, 0));
     Move(Full(), 450, 330, Qt::LeftButton);
@@ -296,6 +318,7 @@ class TestFullPicture : public QObject {
     QCOMPARE(State().CurrentView(), View{});  // nothing drawn before the release
     QCOMPARE(Full()->Image->PictureChanges(), before);
     Release(Full(), 380, 280);
+    Drawn();
     QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
     QCOMPARE(State().CurrentView(), Panned(View{}, 20, 20));
     QCOMPARE(Full()->Image->PictureChanges(), before + 1);
@@ -323,6 +346,7 @@ class TestFullPicture : public QObject {
       drawingOn = Full()->Drawing();
     });
     Drag(Full(), {500, 300}, {400, 300});
+    Drawn();
     QCOMPARE(during, (QList<QPoint>{{-100, 0}, {-150, 0}, {-200, 10}}));
     QVERIFY(drawingOn);  // the release only asked for the view reached
     QCOMPARE(State().CurrentView(), Panned(Panned(first, 100, 0), 100, -10));
@@ -347,6 +371,7 @@ class TestFullPicture : public QObject {
       QTest::keyClick(Full(), Qt::Key_Period, Qt::ControlModifier);
     });
     Drag(Full(), {500, 300}, {400, 300});
+    Drawn();
     QCOMPARE(shifted, QPoint(-100, 0));
     QVERIFY(!Full()->Drawing());
     QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
@@ -372,6 +397,7 @@ class TestFullPicture : public QObject {
       if (!gauge->isVisible()) ++hiddenWhileDrawing;
     });
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(hiddenWhileDrawing, 0);
     QVERIFY(gauge->isHidden());
     QCOMPARE(gauge->MaxValue(), 799);
@@ -418,6 +444,7 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->Image->Picture(), Expected());
     QCOMPARE(Full()->Shown.view, State().CurrentView());
     QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(asked.size(), 1);
     QVERIFY(QFile::exists(path));
     QCOMPARE(boxes, QStringList());
@@ -430,8 +457,10 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->Shown.limit, 8);
     QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000 --limit 9 --order 2");
     QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(Full()->Shown.limit, 9);
     QTest::keyClick(Full(), Qt::Key_Left, Qt::AltModifier);
+    Drawn();
     QCOMPARE(State().CurrentView(), View{});
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
     QVERIFY(f->RadioButton1->isChecked());
@@ -439,6 +468,7 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->Shown.order, ChannelOrder::RedGreenBlue);
     QCOMPARE(Full()->Image->Picture(), Expected());
     QTest::keyClick(Full(), Qt::Key_Right, Qt::AltModifier);
+    Drawn();
     QCOMPARE(State().CurrentView(), (View{0.25L, -0.5L, 1000.0L}));
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("9"));
     QVERIFY(f->RadioButton2->isChecked());
@@ -459,6 +489,7 @@ class TestFullPicture : public QObject {
     QFETCH(QString, action);
     Enter();
     QTest::keyClick(Full(), Qt::Key_Left, Qt::ControlModifier);  // a step to go back from
+    Drawn();
     const QImage picture = Full()->Image->Picture();
     const QString view = ViewState();
     const std::size_t step = State().History().Index();
@@ -477,6 +508,7 @@ class TestFullPicture : public QObject {
     QVERIFY(State().History().CurrentIsShown());
     // Memory again: the next move draws from the view on screen.
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(Full()->Image->Picture(), Expected());
   }
 
@@ -485,6 +517,7 @@ class TestFullPicture : public QObject {
     Enter();
     const int before = Full()->Image->PictureChanges();
     Drag(Full(), {100, 100}, {100, 100});
+    Drawn();
     QCOMPARE(State().CurrentView(), View{});
     QCOMPARE(Full()->Image->PictureChanges(), before);
   }
@@ -524,6 +557,7 @@ class TestFullPicture : public QObject {
       if (step == "wheel") {
         Wheel(Full(), 100, 500, 120);
       }
+      Drawn();
       states << State().CurrentView();
       // While it is up, the full-screen picture shows the current view.
       if (Full()) QCOMPARE(Full()->Shown.view, State().CurrentView());
@@ -544,10 +578,13 @@ class TestFullPicture : public QObject {
     State().Go({-0.743643887037151L, -0.131825904205330L, 1e5L}, 1.0L);
     f->DrawBtnClick(nullptr);
     const View first = State().CurrentView();
+    TFullPicture::HoldPermille = 100;
     QTimer dragLater;
     dragLater.setInterval(0);
     connect(&dragLater, &QTimer::timeout, this, [&] {
-      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40) return;
+      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40 ||
+          !Full()->isActiveWindow())
+        return;
       dragLater.stop();
       Drag(Full(), {500, 300}, {400, 300});
       QTest::keyClick(Full(), Qt::Key_Down, Qt::ControlModifier);
@@ -564,12 +601,14 @@ class TestFullPicture : public QObject {
     QTimer stopLater;
     stopLater.setInterval(0);
     connect(&stopLater, &QTimer::timeout, this, [&] {
-      if (!Full()->Drawing() || Full()->Gauge->Progress() < 40) return;
+      if (!Full()->Drawing() || Full()->Gauge->Progress() < 40 || !Full()->isActiveWindow()) return;
       stopLater.stop();
       QTest::keyClick(Full(), Qt::Key_Period, Qt::ControlModifier);
     });
     stopLater.start();
+    TFullPicture::HoldPermille = 100;
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(Full()->Image->PictureChanges(), 1);
     QCOMPARE(State().CurrentView(), moved);
     QCOMPARE(boxes, QStringList());
@@ -619,7 +658,9 @@ class TestFullPicture : public QObject {
     QTimer burstLater;
     burstLater.setInterval(0);
     connect(&burstLater, &QTimer::timeout, this, [&] {
-      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40) return;
+      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40 ||
+          !Full()->isActiveWindow())
+        return;
       burstLater.stop();
       sent = true;
       columnsAfter = 0;
@@ -650,7 +691,9 @@ class TestFullPicture : public QObject {
       }
     });
     burstLater.start();
+    TFullPicture::HoldPermille = 100;
     QTest::keyClick(full, Qt::Key_Down, Qt::ControlModifier);
+    Drawn();
     QVERIFY(sent);
     // Stopped at once: the gauge's return to 0, and at most the column under way.
     QVERIFY2(columnsAfter <= 2 || fullPictures > 1, qPrintable(QString::number(columnsAfter)));
@@ -790,11 +833,13 @@ class TestFullPicture : public QObject {
     Enter();
     auto atColumn = AtFullColumn(40, [&] { QTest::keyClick(Full(), Qt::Key_R); });
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QVERIFY(f->FullScheme);
     QCOMPARE(Full()->Image->Picture(), Rendered(f->FullScheme));
     const ColourScheme used = *Full()->Shown.scheme;
     QVERIFY(used.density > 0);
     QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    Drawn();
     const auto saved = ReadSavedPicture(path, nullptr, nullptr);
     QVERIFY(saved);
     QCOMPARE(saved->settings.scheme, std::optional<ColourScheme>(used));
@@ -805,14 +850,17 @@ class TestFullPicture : public QObject {
     QCOMPARE(image.convertToFormat(QImage::Format_RGB32), Full()->Image->Picture());
     QCOMPARE(TBitmap::ToRgb32(pixels[0]), Full()->Image->Picture().pixel(0, 0));
     QTest::keyClick(Full(), Qt::Key_C, Qt::ControlModifier);
+    Drawn();
     const QString line = QGuiApplication::clipboard()->text();
     QVERIFY2(
         line.endsWith(QStringLiteral("--colours gece --density %1 --offset 0").arg(used.density)),
         qPrintable(line));
     // Pasted back after the bands: the same picture again.
     QTest::keyClick(Full(), Qt::Key_R, Qt::ShiftModifier);
+    Drawn();
     QVERIFY(!f->FullScheme);
     QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(f->FullScheme, std::optional<ColourScheme>(used));
     QCOMPARE(Full()->Image->Picture(), image.convertToFormat(QImage::Format_RGB32));
     // The main window still draws the three bands.
@@ -857,17 +905,21 @@ class TestFullPicture : public QObject {
   void copyAndPaste() {
     Enter();
     Drag(Full(), {300, 200}, {260, 250});
+    Drawn();
     QTest::keyClick(Full(), Qt::Key_C, Qt::ControlModifier);
+    Drawn();
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied.startsWith("--centre "), qPrintable(copied));
     const View seen = State().CurrentView();
     QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000 --limit 9");
     QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(State().CurrentView(), (View{0.25L, -0.5L, 1000.0L}));
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("9"));
     QCOMPARE(Full()->Shown.limit, 9);
     QGuiApplication::clipboard()->setText(copied);
     QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(State().CurrentView(), seen);
     QCOMPARE(boxes, QStringList());
   }
@@ -900,8 +952,10 @@ class TestFullPicture : public QObject {
     if (step.startsWith("wheel in")) Wheel(Full(), 600, 100, 120);
     if (step.startsWith("wheel out")) Wheel(Full(), 600, 100, -120);
     if (step.endsWith("drag")) Drag(Full(), {300, 200}, {260, 250});
+    Drawn();
     const View view = State().CurrentView();
     QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(boxes, QStringList());
     QTEST(QFileInfo(suggested).fileName(), "name");
     const auto saved = ReadSavedPicture(path, nullptr, nullptr);
