@@ -27,11 +27,12 @@ TSketch::TSketch(QWidget* parent) : QWidget(parent) {
   hide();
 }
 
-QImage& TSketch::Canvas(int w, int h, qreal ratio) {
-  if (picture_.width() != w || picture_.height() != h)
-    picture_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+QImage& TSketch::Canvas(int columns, int rows, int step, qreal ratio) {
+  if (picture_.width() != columns || picture_.height() != rows)
+    picture_ = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
   if (picture_.isNull()) throw std::bad_alloc();
-  picture_.setDevicePixelRatio(ratio);
+  step_ = step;
+  ratio_ = ratio;
   return picture_;
 }
 
@@ -41,8 +42,11 @@ void TSketch::Shown() {
 }
 
 void TSketch::paintEvent(QPaintEvent*) {
+  // Each pixel a block, sharp: the painter repeats it, nothing is blended.
   QPainter painter(this);
-  painter.drawImage(0, 0, picture_);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const qreal side = step_ / ratio_;
+  painter.drawImage(QRectF(0, 0, picture_.width() * side, picture_.height() * side), picture_);
 }
 
 namespace {
@@ -233,8 +237,8 @@ void TFullPicture::Start(const View& view, bool strips, PixelRect keep) {
   const QSize device = DeviceSize(Image, Image->size());
   const qreal ratio = PixelRatio(Image);
   const int w = device.width(), h = device.height();
-  // The canvas first: one too large for memory is refused before any worker starts.
-  Sketch->Canvas(w, h, ratio);
+  // The finest canvas first: one too large for memory is refused before any worker starts.
+  Sketch->Canvas(w, h, 1, ratio);
   const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};
   const unsigned generation = ++generation_;
   const int hold = strips ? -1 : std::exchange(HoldPermille, -1);
@@ -322,18 +326,15 @@ void TFullPicture::ShowLevel(int level) {
   PictureSettings colours = drawn_;
   colours.scheme = main_.FullScheme;
   std::vector<Colour> pixels;
-  ColourPicture(colours, known, DrawingWorkers(), pixels);
-  QImage& canvas = Sketch->Canvas(w, h, ratio_);
-  ForEachChunk(std::size_t(h), 16, DrawingWorkers(), [&](std::size_t begin, std::size_t end) {
-    for (std::size_t Y = begin; Y < end; ++Y) {
-      auto* line = reinterpret_cast<quint32*>(canvas.scanLine(int(Y)));
-      const int* row = at.data() + Y / std::size_t(s) * std::size_t(cw);
-      for (int X = 0; X < w; ++X) {
-        const int k = row[X / s];
-        line[X] = k < 0 ? 0u : TBitmap::ToRgb32(pixels[std::size_t(k)]);
-      }
-    }
-  });
+  // On this thread: the workers are busy with the next level.
+  ColourPicture(colours, known, 0, pixels);
+  QImage& canvas = Sketch->Canvas(cw, ch, s, ratio_);
+  for (int j = 0; j < ch; ++j) {
+    auto* line = reinterpret_cast<quint32*>(canvas.scanLine(j));
+    const int* row = at.data() + std::size_t(j) * std::size_t(cw);
+    for (int i = 0; i < cw; ++i)
+      line[i] = row[i] < 0 ? 0u : TBitmap::ToRgb32(pixels[std::size_t(row[i])]);
+  }
   Sketch->Shown();
   levelShown_ = level;
   sinceShown_.start();

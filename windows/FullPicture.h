@@ -24,22 +24,27 @@ namespace kd {
 
 class TMainForm;
 
-// The picture being drawn, coarse to fine, over the exact one: at device
-// pixels, clear where it has nothing to show.
+// The picture being drawn, coarse to fine, over the exact one: one pixel a
+// block of the level shown, each block filled with it, clear where it has
+// nothing to show.
 class TSketch : public QWidget {
  public:
   explicit TSketch(QWidget* parent);
-  // The picture to write into, of the device size and ratio (its contents
-  // kept when it already is), and then shown.
-  QImage& Canvas(int w, int h, qreal ratio);
+  // The picture of a level to write into: one pixel a block of step device
+  // pixels (its contents kept when it has the size already), then shown.
+  QImage& Canvas(int columns, int rows, int step, qreal ratio);
   void Shown();
+  // The level's pixels, and the device pixels a side of one's block.
   const QImage& Picture() const { return picture_; }
+  int Step() const { return step_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
   QImage picture_;
+  int step_ = 1;
+  qreal ratio_ = 1;
 };
 
 // The main window's view on the whole screen, at the screen's device pixels:
