@@ -10,11 +10,14 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <mutex>
+#include <thread>
 
 #include "DevicePixels.h"
 #include "FullPicture.h"
 #include "MainFixture.h"
 #include "PictureDrawing.h"
+#include "PlainLoop.h"
 #include "SavedPicture.h"
 #include "TestMain.h"
 #include "ViewLine.h"
@@ -23,6 +26,7 @@ using namespace kd;
 using namespace kdtest;
 
 Q_DECLARE_METATYPE(kd::View)
+Q_DECLARE_METATYPE(kd::PixelRect)
 
 class TestFullPicture : public QObject {
   Q_OBJECT
@@ -322,6 +326,213 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
     QCOMPARE(State().CurrentView(), Panned(View{}, 20, 20));
     QCOMPARE(Full()->Image->PictureChanges(), before + 1);
+    QCOMPARE(Full()->Image->Picture(), Expected());
+  }
+
+  // A plane drawn coarse to fine computes each pixel once, in the level of
+  // its coarsest step, and ends with every count at its place, the plain
+  // loop's; a pixel a mirrored row copies is computed in its mirror; the
+  // blocks a shifted picture hides are never computed.
+  void coarseToFineComputesEachPixelOnce_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<PixelRect>("hidden");
+    QTest::newRow("initial, mirrored") << View{} << 64 << 48 << PixelRect{};
+    QTest::newRow("odd size, mirrored") << View{-0.6L, 0.0L, 30.0L} << 61 << 37 << PixelRect{};
+    QTest::newRow("off the axis") << View{0.2501L, -0.0001L, 3.7e3L} << 45 << 52 << PixelRect{};
+    QTest::newRow("a picture shifted over it") << View{} << 64 << 48 << PixelRect{9, 5, 60, 44};
+  }
+  void coarseToFineComputesEachPixelOnce() {
+    QFETCH(View, view);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(PixelRect, hidden);
+    const int limit = 40;
+    std::vector<std::atomic<int>> computed(std::size_t(w) * std::size_t(h));
+    // Which level a pixel belongs to: the coarsest step dividing both.
+    const auto levelOf = [](int X, int Y) {
+      for (int level = 0; level < 4; ++level)
+        if (X % (8 >> level) == 0 && Y % (8 >> level) == 0) return level;
+      return -1;
+    };
+    std::atomic<int> wrongLevel{0};
+    std::vector<int> levelsSeen;  // the levels done, in the order they were
+    std::mutex seen;
+    const PlanePixels plane = MandelbrotPlane(view, w, h, limit);
+    std::unique_ptr<CoarseToFine> levels;
+    std::atomic<bool> made{false};
+    const PlanePixels counting{
+        [&](int X, const int* ys, int n, std::uint32_t* out, const std::atomic<bool>& stop) {
+          for (int i = 0; i < n; ++i) {
+            ++computed[std::size_t(ys[i]) * std::size_t(w) + std::size_t(X)];
+            // One call, one level: all its pixels that level's.
+            if (levelOf(X, ys[i]) != levelOf(X, ys[0])) ++wrongLevel;
+          }
+          plane.counts(X, ys, n, out, stop);
+        },
+        plane.mirror};
+    levels = std::make_unique<CoarseToFine>(w, h, counting, hidden, 4, [&] {
+      while (!made.load())
+        std::this_thread::yield();
+      const std::lock_guard<std::mutex> lock(seen);
+      levelsSeen.push_back(levels->LevelsDone());
+    });
+    made = true;
+    while (levels->LevelsDone() < kCoarseLevels)
+      std::this_thread::yield();
+    const std::vector<std::uint32_t> counts = levels->TakeCounts();
+    QCOMPARE(wrongLevel.load(), 0);
+    int inSight = 0;
+    for (int Y = 0; Y < h; ++Y)
+      for (int X = 0; X < w; ++X) {
+        const std::size_t at = std::size_t(Y) * std::size_t(w) + std::size_t(X);
+        const int bx = X / 8 * 8, by = Y / 8 * 8;
+        const bool hid =
+            bx >= hidden.x0 && by >= hidden.y0 && bx + 8 <= hidden.x1 && by + 8 <= hidden.y1;
+        if (hid) {
+          QCOMPARE(computed[at].load(), 0);
+          continue;
+        }
+        ++inSight;
+        const int mirrorY = view.centerIm == 0 ? 2 * (h / 2) - Y : -1;
+        const bool copied = computed[at].load() == 0 && mirrorY >= 0 && mirrorY < h &&
+                            computed[std::size_t(mirrorY) * std::size_t(w) + std::size_t(X)] == 1;
+        QVERIFY2(computed[at].load() == 1 || copied, qPrintable(QString("%1,%2").arg(X).arg(Y)));
+        const long double re = (long double)(X - w / 2) / view.pixelScale + view.centerRe;
+        const long double im = (long double)(Y - h / 2) / view.pixelScale + view.centerIm;
+        QCOMPARE(counts[at], std::uint32_t(PlainCount(re, im, limit)));
+      }
+    QVERIFY(inSight > 0);
+    // Each level said once it was whole.
+    QCOMPARE(int(levelsSeen.size()), kCoarseLevels);
+  }
+
+  // Each level shown while the whole screen is drawn is the final
+  // picture's pixels at its blocks' corners, coloured with the scheme
+  // chosen; the final picture is render's. A stop after the first level
+  // leaves the exact picture of the view before on screen, and its view.
+  void levelsShowTheFinalPixels_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("initial") << View{} << "" << false;
+    QTest::newRow("spiral") << View{-0.743643887037151L, -0.131825904205330L, 1e5L} << "" << false;
+    QTest::newRow("off the axis, odd scale") << View{0.2501L, -0.0001L, 3.7e3L} << "" << false;
+    QTest::newRow("gece at density 5") << View{} << "gece" << false;
+    QTest::newRow("stopped after the first level") << View{} << "" << true;
+  }
+  void levelsShowTheFinalPixels() {
+    QFETCH(View, view);
+    QFETCH(QString, scheme);
+    QFETCH(bool, stop);
+    f->EditBox->InnerEdit->setText("40");
+    if (!scheme.isEmpty()) f->FullScheme = PaletteScheme(*FindPalette(scheme.toStdString()), 5, 0);
+    State().Go(view, 1.0L);
+    f->DrawBtnClick(nullptr);
+    if (stop) Enter();
+    const QImage before = stop ? Full()->Image->Picture() : QImage();
+    const int changes = stop ? Full()->Image->PictureChanges() : 0;
+    // Held once a tenth is done: the first level is whole by then.
+    TFullPicture::HoldPermille = 100;
+    if (stop) {
+      QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    } else {
+      f->setFocus();
+      QTest::keyClick(f, Qt::Key_F11);
+    }
+    TFullPicture* full = Full();
+    QVERIFY(full && full->Drawing());
+    QList<QPair<int, QImage>> shown;
+    connect(full, &TFullPicture::levelShown, this, [&](int level) {
+      if (full->Drawing() && level < kCoarseLevels - 1)
+        shown << qMakePair(full->Sketch->Step(), full->Sketch->Picture());
+    });
+    while (shown.isEmpty())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCOMPARE(shown[0].first, 8);
+    QVERIFY(full->Sketch->isVisible());
+    if (stop) {
+      QTest::keyClick(full, Qt::Key_Period, Qt::ControlModifier);
+      QVERIFY(!full->Drawing());
+      QVERIFY(full->Sketch->isHidden());
+      QCOMPARE(full->Image->Picture(), before);
+      QCOMPARE(full->Image->PictureChanges(), changes);
+      QCOMPARE(State().CurrentView(), view);
+      QCOMPARE(full->Shown.view, view);
+      return;
+    }
+    full->Resume();
+    Drawn();
+    QVERIFY(full->Sketch->isHidden());
+    const QImage final = full->Image->Picture();
+    QCOMPARE(final, Rendered(f->FullScheme));
+    for (const auto& [step, picture] : shown) {
+      QCOMPARE(picture.size(),
+               QSize((final.width() + step - 1) / step, (final.height() + step - 1) / step));
+      for (int j = 0; j < picture.height(); ++j)
+        for (int i = 0; i < picture.width(); ++i)
+          if (picture.pixel(i, j) != final.pixel(i * step, j * step))
+            QFAIL(qPrintable(QString("step %1 block %2,%3").arg(step).arg(i).arg(j)));
+    }
+  }
+
+  // A drag in steps, the button held: after each the screen shows the old
+  // picture shifted with the pointer and, where it uncovers the plane, only
+  // pixels of the view dragged to (each block the colour of its corner),
+  // with nothing black left once the strips' first level is there; the
+  // readout names the number under the pointer in that view, the one
+  // grabbed. On the release the moved view is drawn exact, its levels shown
+  // only where the shifted picture leaves the plane uncovered.
+  void aDragDrawsTheStripsOfTheMovedView() {
+    Enter();
+    const QImage old = Full()->Image->Picture();
+    const QRect status = Full()->Status->geometry();
+    Press(Full(), 400, 300);
+    int checked = 0;
+    QPoint shift;
+    View moved;
+    QImage movedPicture;
+    const auto check = [&] {
+      const QImage screen = Full()->grab().toImage();
+      const int s = Full()->Sketch->Step();
+      const QRect readout = Full()->Status->geometry();
+      const QRect gauge = Full()->Gauge->isVisible() ? Full()->Gauge->geometry() : QRect();
+      for (int Y = 0; Y < 800; ++Y)
+        for (int X = 0; X < 800; ++X) {
+          if (readout.contains(X, Y) || status.contains(X, Y) || gauge.contains(X, Y)) continue;
+          const QRgb p = screen.pixel(X, Y);
+          const QPoint o = QPoint(X, Y) - shift;
+          const bool underOld = QRect(0, 0, 800, 800).contains(o);
+          const bool fromOld = underOld && p == old.pixel(o);
+          const bool fromMoved = p == movedPicture.pixel(X / s * s, Y / s * s);
+          if (!(fromOld || fromMoved) || (!underOld && !fromMoved))
+            QFAIL(qPrintable(QString("%1,%2 at step %3").arg(X).arg(Y).arg(s)));
+        }
+      ++checked;
+    };
+    connect(Full(), &TFullPicture::levelShown, this, [&] { check(); });
+    const QList<QPoint> steps{{430, 310}, {470, 330}, {380, 280}};
+    for (const QPoint& at : steps) {
+      shift = at - QPoint(400, 300);
+      moved = Panned(View{}, -shift.x(), -shift.y());
+      movedPicture = ReferenceMandelbrot(moved, 8, ChannelOrder::RedGreenBlue, 800, 800);
+      checked = 0;
+      Move(Full(), at.x(), at.y(), Qt::LeftButton);
+      QCOMPARE(Full()->Image->pos(), shift);
+      // The number grabbed, 1 up from -0.5, stays under the pointer.
+      QCOMPARE(Full()->Status->text(), QStringLiteral("-0.5+1i"));
+      while (Full()->LevelShown() < kCoarseLevels - 1)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      QVERIFY(checked > 0);
+      QVERIFY(!Full()->Drawing());
+    }
+    QCOMPARE(State().CurrentView(), View{});
+    Release(Full(), 380, 280);
+    Drawn();
+    QCOMPARE(State().CurrentView(), Panned(View{}, 20, 20));
+    QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
+    QVERIFY(Full()->Sketch->isHidden());
     QCOMPARE(Full()->Image->Picture(), Expected());
   }
 
