@@ -58,7 +58,13 @@ CoarseToFine::CoarseToFine(int w, int h, PlanePixels pixels, PixelRect hidden, i
     left_[level].store(items, std::memory_order_relaxed);
   }
   const int n = int(items_.size());
-  StartPieces(0, hold < 0 ? n : int(std::int64_t(n) * std::min(hold, 1000) / 1000), job_);
+  // Items are in level order: those of the levels before hold go first.
+  int first = n;
+  if (hold >= 0)
+    first = int(std::find_if(items_.begin(), items_.end(),
+                             [hold](const Item& item) { return item.level >= hold; }) -
+                items_.begin());
+  StartPieces(0, first, job_);
 }
 
 void CoarseToFine::StartPieces(int from, int to, std::unique_ptr<ColumnJob>& job) {

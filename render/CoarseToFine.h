@@ -50,8 +50,7 @@ class CoarseToFine {
  public:
   // counts is the memory to reuse for the counts (any contents); throws
   // std::bad_alloc, nothing started, if there is none for the plane.
-  // With hold (thousandths of the pieces), the pieces past that share wait
-  // for Resume.
+  // With hold, the levels from that one on wait for Resume.
   CoarseToFine(int w, int h, PlanePixels pixels, PixelRect hidden, int workers,
                std::function<void()> onLevel, std::vector<std::uint32_t> counts = {},
                int hold = -1);

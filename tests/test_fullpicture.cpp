@@ -85,11 +85,11 @@ class TestFullPicture : public QObject {
     return image;
   }
   // Runs action once, from the event loop during the next full-screen
-  // drawing of a view, held once a tenth of it is done (the gauge past 80
-  // of 800), when the gauge has reached the given column; the drawing then
-  // goes on.
+  // drawing of a view, held once its first two levels are whole (the gauge
+  // past 70 of 800), when the gauge has reached the given column; the
+  // drawing then goes on.
   std::unique_ptr<QTimer> AtFullColumn(int column, std::function<void()> action) {
-    TFullPicture::HoldPermille = 100;
+    TFullPicture::HoldAfterLevels = 2;
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(0);
     connect(timer.get(), &QTimer::timeout, this, [this, t = timer.get(), column, action] {
@@ -118,7 +118,7 @@ class TestFullPicture : public QObject {
     Application->ErrorBox = [this](const QString& c, const QString& t) { boxes << c + "|" + t; };
   }
   void cleanup() {
-    TFullPicture::HoldPermille = -1;
+    TFullPicture::HoldAfterLevels = -1;
     if (Full()) delete Full();
     Application->SaveDialog = nullptr;
     StopMainForm();
@@ -433,8 +433,8 @@ class TestFullPicture : public QObject {
     if (stop) Enter();
     const QImage before = stop ? Full()->Image->Picture() : QImage();
     const int changes = stop ? Full()->Image->PictureChanges() : 0;
-    // Held once a tenth is done: the first level is whole by then.
-    TFullPicture::HoldPermille = 100;
+    // Held once the first level is whole.
+    TFullPicture::HoldAfterLevels = 1;
     if (stop) {
       QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
     } else {
@@ -789,7 +789,7 @@ class TestFullPicture : public QObject {
     State().Go({-0.743643887037151L, -0.131825904205330L, 1e5L}, 1.0L);
     f->DrawBtnClick(nullptr);
     const View first = State().CurrentView();
-    TFullPicture::HoldPermille = 100;
+    TFullPicture::HoldAfterLevels = 2;
     QTimer dragLater;
     dragLater.setInterval(0);
     connect(&dragLater, &QTimer::timeout, this, [&] {
@@ -817,7 +817,7 @@ class TestFullPicture : public QObject {
       QTest::keyClick(Full(), Qt::Key_Period, Qt::ControlModifier);
     });
     stopLater.start();
-    TFullPicture::HoldPermille = 100;
+    TFullPicture::HoldAfterLevels = 2;
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
     Drawn();
     QCOMPARE(Full()->Image->PictureChanges(), 1);
@@ -902,7 +902,7 @@ class TestFullPicture : public QObject {
       }
     });
     burstLater.start();
-    TFullPicture::HoldPermille = 100;
+    TFullPicture::HoldAfterLevels = 2;
     QTest::keyClick(full, Qt::Key_Down, Qt::ControlModifier);
     Drawn();
     QVERIFY(sent);

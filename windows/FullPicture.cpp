@@ -241,7 +241,7 @@ void TFullPicture::Start(const View& view, bool strips, PixelRect keep) {
   Sketch->Canvas(w, h, 1, ratio);
   const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};
   const unsigned generation = ++generation_;
-  const int hold = strips ? -1 : std::exchange(HoldPermille, -1);
+  const int hold = strips ? -1 : std::exchange(HoldAfterLevels, -1);
   levels_ = std::make_unique<CoarseToFine>(
       w, h, MandelbrotPlane(deviceView, w, h, settings.limit), strips ? keep : PixelRect{},
       DrawingWorkers(),

@@ -90,8 +90,8 @@ class TFullPicture : public QWidget {
   int LevelShown() const { return levelShown_; }
 
   // For the tests: the next drawing of a view holds its workers once this
-  // many thousandths of its pieces are done, until Resume() or its end.
-  static inline int HoldPermille = -1;
+  // many levels are whole, until Resume() or its end.
+  static inline int HoldAfterLevels = -1;
   void Resume() {
     if (levels_) levels_->Resume();
   }
