@@ -178,7 +178,7 @@ MUTATIONS = [
     ("full-gauge-not-shown", "windows/FullPicture.cpp", "    Gauge->show();\n", "", ""),
     ("full-gauge-stays", "windows/FullPicture.cpp", "  drawing_ = false;\n  Gauge->hide();\n  levelShown_ = -1;", "  drawing_ = false;\n  levelShown_ = -1;", ""),
     ("full-gauge-max", "windows/FullPicture.cpp", "Gauge->SetMaxValue(settings.width - 1);", "Gauge->SetMaxValue(settings.width);", ""),
-    ("levels-recompute-coarse", "render/CoarseToFine.cpp", "for (int Y = coarser ? s : 0; Y < h_; Y += coarser ? 2 * s : s) {", "for (int Y = 0; Y < h_; Y += s) {", ""),
+    ("levels-recompute-coarse", "render/CoarseToFine.cpp", "for (int Y = coarser ? s : 0; Y < h_; Y += coarser ? 2 * s : s) {", "for (int Y = coarser * 0; Y < h_; Y += s) {", ""),
     ("levels-skip-rows", "render/CoarseToFine.cpp", "for (int Y = coarser ? s : 0; Y < h_; Y += coarser ? 2 * s : s) {", "for (int Y = coarser ? s : 0; Y < h_; Y += 2 * s) {", ""),
     ("levels-mirror-from-below", "render/CoarseToFine.cpp", "if (pixels_.mirror >= 0 && m < Y && InLevel(level, X, m)) continue;", "if (pixels_.mirror >= 0 && m > Y && InLevel(level, X, m)) continue;", ""),
     ("levels-mirror-odd-height", "render/Picture.cpp", "view.centerIm == 0 ? 2 * (h / 2) : -1", "view.centerIm == 0 ? h : -1", ""),

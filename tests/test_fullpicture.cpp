@@ -448,8 +448,9 @@ class TestFullPicture : public QObject {
       if (full->Drawing() && level < kCoarseLevels - 1)
         shown << qMakePair(full->Sketch->Step(), full->Sketch->Picture());
     });
-    while (shown.isEmpty())
+    while (shown.isEmpty() && full->Drawing())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(!shown.isEmpty());
     QCOMPARE(shown[0].first, 8);
     QVERIFY(full->Sketch->isVisible());
     if (stop) {
@@ -522,8 +523,9 @@ class TestFullPicture : public QObject {
       QCOMPARE(Full()->Image->pos(), shift);
       // The number grabbed, 1 up from -0.5, stays under the pointer.
       QCOMPARE(Full()->Status->text(), QStringLiteral("-0.5+1i"));
-      while (Full()->LevelShown() < kCoarseLevels - 1)
+      while (Full()->Sketching() && Full()->LevelShown() < kCoarseLevels - 1)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      QCOMPARE(Full()->LevelShown(), kCoarseLevels - 1);
       QVERIFY(checked > 0);
       QVERIFY(!Full()->Drawing());
     }

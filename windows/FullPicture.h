@@ -88,6 +88,9 @@ class TFullPicture : public QWidget {
   // The finest level on screen of the drawing under way (or of a drag's
   // strips); -1 before the first.
   int LevelShown() const { return levelShown_; }
+  // Levels are being drawn, or a drag's strips are (or were, until the next
+  // move) drawn.
+  bool Sketching() const { return levels_ != nullptr; }
 
   // For the tests: the next drawing of a view holds its workers once this
   // many levels are whole, until Resume() or its end.
