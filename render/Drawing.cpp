@@ -110,6 +110,22 @@ void MandelbrotRowCounts(const View& view, int x, int first, int end, int limit,
   }
 }
 
+void MandelbrotListCounts(const View& view, int x, const int* ys, int n, int yOffset, int limit,
+                          Extended threshold, std::uint32_t* out, const std::atomic<bool>* stop) {
+  const Extended cRe = ViewRe(view, x);
+  for (int from = 0; from < n; from += kPieceRows) {
+    const int to = std::min(n, from + kPieceRows);
+    Extended cIm[kPieceRows] = {};
+    int counts[kPieceRows] = {};
+    for (int i = from; i < to; ++i)
+      cIm[i - from] = ViewIm(view, ys[i] - yOffset);
+    ColumnCounts(cRe, cIm, to - from, limit, threshold, stop, counts, Kernel::Certified);
+    if (stop && stop->load(std::memory_order_relaxed)) return;
+    for (int i = from; i < to; ++i)
+      out[i] = std::uint32_t(counts[i - from]);
+  }
+}
+
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop, bool mirror,
                       Kernel kernel) {

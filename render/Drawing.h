@@ -43,6 +43,13 @@ void MandelbrotRowCounts(const View& view, int x, int first, int end, int limit,
                          std::uint32_t* out, std::size_t stride,
                          const std::atomic<bool>* stop = nullptr);
 
+// The counts of the centred column x at the picture rows ys[0 .. n - 1], row
+// Y being the centred row Y - yOffset, to out[0 .. n - 1]: any rows in any
+// order, none mirrored, as a point's count is the same in any piece.
+void MandelbrotListCounts(const View& view, int x, const int* ys, int n, int yOffset, int limit,
+                          Extended threshold, std::uint32_t* out,
+                          const std::atomic<bool>* stop = nullptr);
+
 // The whole column, all its pieces in order.
 void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended threshold,
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr,

@@ -85,6 +85,16 @@ bool PixelCounts(const PictureSettings& s, const Pixel* pixels, std::size_t n, s
   return !stop.load(std::memory_order_relaxed);
 }
 
+PlanePixels MandelbrotPlane(const View& view, int w, int h, int limit) {
+  const Extended threshold = EscapeThreshold();
+  // Centred row y is Y - h/2, and -0 is on the axis too.
+  const int mirror = view.centerIm == 0 ? 2 * (h / 2) : -1;
+  return {[=](int X, const int* ys, int n, std::uint32_t* out, const std::atomic<bool>& stop) {
+            MandelbrotListCounts(view, X - w / 2, ys, n, h / 2, limit, threshold, out, &stop);
+          },
+          mirror};
+}
+
 PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVariant variant,
                             ChannelOrder order) {
   const Extended threshold = EscapeThreshold();

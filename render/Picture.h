@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "CoarseToFine.h"
 #include "ColourScheme.h"
 #include "ColumnJob.h"
 #include "Drawing.h"
@@ -69,6 +70,11 @@ PictureColumns CountColumns(const PictureSettings& settings);
 // each the count its picture has there. False, unfinished, once stop is set.
 bool PixelCounts(const PictureSettings& settings, const Pixel* pixels, std::size_t n,
                  std::uint32_t* out, int workers, const std::atomic<bool>& stop);
+
+// The same picture's pixels for a drawing coarse to fine: the counts
+// MandelbrotCountColumns gives at their places, rows mirrored across the real
+// axis when the centre is on it.
+PlanePixels MandelbrotPlane(const View& view, int w, int h, int limit);
 
 // The Julia set of c, the square -2..2 stretched to w by h; one more column
 // and row than the picture, as the window draws it.

@@ -2,7 +2,8 @@
 # The real program on an X server, bare or (with --wm) under a window manager:
 # it starts, its first picture appears, Enter does not end it, the keyboard
 # comes back to it after a message box and a file dialog, F11 shows the view
-# on the whole screen where a drag and the wheel move it, and Esc ends it
+# on the whole screen where a slow drag draws the plane it uncovers as it
+# goes, and a drag and the wheel move it, and Esc ends it
 # with exit code 0.
 set -euo pipefail
 binary=$(realpath "$1")
@@ -122,6 +123,33 @@ done
 eval "$(xdotool getwindowgeometry --shell "$full")"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "the full-screen picture is ${WIDTH}x$HEIGHT"
 sleep 1
+# A slow drag to the right in steps, the button held: mid-drag the plane it
+# uncovers on the left is drawn already, no black strip beyond the last
+# step (the initial view has no black pixel). Back where it was pressed,
+# the release moves nothing.
+xdotool mousemove 512 384 mousedown 1
+for x in 532 552 572 592; do
+  xdotool mousemove "$x" 384
+  sleep 0.3
+done
+black=""
+for _ in $(seq 30); do
+  import -window "$full" -crop 80x700+0+0 -depth 8 "txt:$work/strip.txt" 2>/dev/null || true
+  black=$(grep -c '#000000' "$work/strip.txt" 2>/dev/null || true)
+  [ "$black" = 0 ] && break
+  sleep 0.1
+done
+[ "$black" = 0 ] || fail "mid-drag, $black black pixels in the strip the drag uncovered"
+# All of it but the readout's line at the bottom, black letters.
+import -window "$full" -crop 1024x700+0+0 -depth 8 "txt:$work/screen.txt" 2>/dev/null || true
+black=$(grep -c '#000000' "$work/screen.txt" 2>/dev/null || true)
+[ "$black" = 0 ] || fail "mid-drag, $black black pixels on the screen"
+for x in 572 552 532 512; do
+  xdotool mousemove "$x" 384
+  sleep 0.1
+done
+xdotool mouseup 1
+sleep 0.5
 xdotool mousemove 512 384 mousedown 1 mousemove 480 384 mousemove 412 384 mouseup 1
 sleep 1
 xdotool click 4
@@ -146,4 +174,4 @@ for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "Esc did not end the program"
 wait $app && rc=0 || rc=$?
 [ "$rc" = 0 ] || fail "exit code $rc"
-echo "smoke${wm:+ $wm}: window $size, first picture drawn, Enter kept it, the keyboard came back after a box and a file dialog, F11 showed the whole screen, a drag and the wheel moved the view, F11 came back to it, Esc ended it with exit code 0"
+echo "smoke${wm:+ $wm}: window $size, first picture drawn, Enter kept it, the keyboard came back after a box and a file dialog, F11 showed the whole screen, a slow drag drew what it uncovered, a drag and the wheel moved the view, F11 came back to it, Esc ended it with exit code 0"

@@ -10,11 +10,14 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <mutex>
+#include <thread>
 
 #include "DevicePixels.h"
 #include "FullPicture.h"
 #include "MainFixture.h"
 #include "PictureDrawing.h"
+#include "PlainLoop.h"
 #include "SavedPicture.h"
 #include "TestMain.h"
 #include "ViewLine.h"
@@ -23,6 +26,7 @@ using namespace kd;
 using namespace kdtest;
 
 Q_DECLARE_METATYPE(kd::View)
+Q_DECLARE_METATYPE(kd::PixelRect)
 
 class TestFullPicture : public QObject {
   Q_OBJECT
@@ -35,9 +39,17 @@ class TestFullPicture : public QObject {
     QTest::keyClick(f, Qt::Key_F11);
     QVERIFY(Full());
     QVERIFY(Full()->isVisible());
+    Drawn();
+  }
+  // The event loop runs, one event at a time, until the drawing under way
+  // has ended: its exact picture on screen, or stopped.
+  static void Drawn() {
+    while (MainForm->FullPicture && MainForm->FullPicture->Drawing())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   void Leave(Qt::Key key = Qt::Key_F11) {
     QTest::keyClick(Full(), key);
+    Drawn();
     QVERIFY(!Full());
     QCoreApplication::processEvents();  // the main window draws the view reached
     QCoreApplication::processEvents();
@@ -72,15 +84,21 @@ class TestFullPicture : public QObject {
         image.setPixel(x, y, TBitmap::ToRgb32(pixels[std::size_t(y * size.width() + x)]));
     return image;
   }
-  // Runs action once, from the message pump of a full-screen drawing, when
-  // that drawing has reached the given column.
+  // Runs action once, from the event loop during the next full-screen
+  // drawing of a view, held once its first two levels are whole (the gauge
+  // past 70 of 800), when the gauge has reached the given column; the
+  // drawing then goes on.
   std::unique_ptr<QTimer> AtFullColumn(int column, std::function<void()> action) {
+    TFullPicture::HoldAfterLevels = 2;
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(0);
     connect(timer.get(), &QTimer::timeout, this, [this, t = timer.get(), column, action] {
-      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < column) return;
+      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < column ||
+          !Full()->isActiveWindow())
+        return;
       t->stop();
       action();
+      if (Full()) Full()->Resume();
     });
     timer->start();
     return timer;
@@ -100,6 +118,7 @@ class TestFullPicture : public QObject {
     Application->ErrorBox = [this](const QString& c, const QString& t) { boxes << c + "|" + t; };
   }
   void cleanup() {
+    TFullPicture::HoldAfterLevels = -1;
     if (Full()) delete Full();
     Application->SaveDialog = nullptr;
     StopMainForm();
@@ -135,18 +154,22 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->size(), QSize(800, 800));  // the offscreen screen
     const int before = Full()->Image->PictureChanges();
     Drag(Full(), {400, 300}, {450, 330});
+    Drawn();
     QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
     QCOMPARE(Hex(State().CenterRe()), Hex(-0x8000000000000000p-63L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0x999999999999999ap-65L));
     QCOMPARE(Full()->Image->Picture(), Expected());
     SetFactor(f, 3);
     Wheel(Full(), 600, 100, 120);
+    Drawn();
     QCOMPARE(Hex(State().CenterRe()), Hex(0xaaaaaaaaaaaaaaaap-65L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0x9333333333333333p-62L));
     QCOMPARE(Hex(State().PixelScale()), Hex(300.0L));
     QCOMPARE(Full()->Image->Picture(), Expected());
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QTest::keyClick(Full(), Qt::Key_Up, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(Hex(State().CenterRe()), Hex(0x8000000000000000p-63L));
     QCOMPARE(Hex(State().CenterIm()), Hex(-0xbddddddddddddddep-62L));
     QCOMPARE(Full()->Image->PictureChanges(), before + 4);
@@ -195,6 +218,7 @@ class TestFullPicture : public QObject {
       QCOMPARE(State().History().Size(), steps);  // half a notch is no step yet
       Wheel(Full(), 600, 100, -60);
     }
+    Drawn();
     QTEST(Hex(State().CenterRe()), "re");
     QTEST(Hex(State().CenterIm()), "im");
     QTEST(Hex(State().PixelScale()), "scale");
@@ -276,6 +300,7 @@ class TestFullPicture : public QObject {
       Release(Full(), 650, 100);
     }
     if (step == "wheel") Wheel(Full(), 600, 100, -120);
+    Drawn();
     QVERIFY(Full()->Status->isVisible());
     QTEST(Full()->Status->text(), "text");
     QCOMPARE(Full()->Image->Picture(), Expected());
@@ -287,6 +312,7 @@ class TestFullPicture : public QObject {
     Enter();
     const int before = Full()->Image->PictureChanges();
     Press(Full(), 400, 300);
+    Drawn();
     Move(Full(), 450, 300, Qt::LeftButton);
     QCOMPARE(Full()->Image->pos(), QPoint(50, 0));
     Move(Full(), 450, 330, Qt::LeftButton);
@@ -296,9 +322,219 @@ class TestFullPicture : public QObject {
     QCOMPARE(State().CurrentView(), View{});  // nothing drawn before the release
     QCOMPARE(Full()->Image->PictureChanges(), before);
     Release(Full(), 380, 280);
+    Drawn();
     QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
     QCOMPARE(State().CurrentView(), Panned(View{}, 20, 20));
     QCOMPARE(Full()->Image->PictureChanges(), before + 1);
+    QCOMPARE(Full()->Image->Picture(), Expected());
+  }
+
+  // A plane drawn coarse to fine computes each pixel once, in the level of
+  // its coarsest step, and ends with every count at its place, the plain
+  // loop's; a pixel a mirrored row copies is computed in its mirror; the
+  // blocks a shifted picture hides are never computed.
+  void coarseToFineComputesEachPixelOnce_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<PixelRect>("hidden");
+    QTest::newRow("initial, mirrored") << View{} << 64 << 48 << PixelRect{};
+    QTest::newRow("odd size, mirrored") << View{-0.6L, 0.0L, 30.0L} << 61 << 37 << PixelRect{};
+    QTest::newRow("off the axis") << View{0.2501L, -0.0001L, 3.7e3L} << 45 << 52 << PixelRect{};
+    QTest::newRow("a picture shifted over it") << View{} << 64 << 48 << PixelRect{9, 5, 60, 44};
+  }
+  void coarseToFineComputesEachPixelOnce() {
+    QFETCH(View, view);
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(PixelRect, hidden);
+    const int limit = 40;
+    std::vector<std::atomic<int>> computed(std::size_t(w) * std::size_t(h));
+    // Which level a pixel belongs to: the coarsest step dividing both.
+    const auto levelOf = [](int X, int Y) {
+      for (int level = 0; level < 4; ++level)
+        if (X % (8 >> level) == 0 && Y % (8 >> level) == 0) return level;
+      return -1;
+    };
+    std::atomic<int> wrongLevel{0};
+    std::vector<int> levelsSeen;  // the levels done, in the order they were
+    std::mutex seen;
+    const PlanePixels plane = MandelbrotPlane(view, w, h, limit);
+    std::unique_ptr<CoarseToFine> levels;
+    std::atomic<bool> made{false};
+    const PlanePixels counting{
+        [&](int X, const int* ys, int n, std::uint32_t* out, const std::atomic<bool>& stop) {
+          for (int i = 0; i < n; ++i) {
+            ++computed[std::size_t(ys[i]) * std::size_t(w) + std::size_t(X)];
+            // One call, one level: all its pixels that level's.
+            if (levelOf(X, ys[i]) != levelOf(X, ys[0])) ++wrongLevel;
+          }
+          plane.counts(X, ys, n, out, stop);
+        },
+        plane.mirror};
+    levels = std::make_unique<CoarseToFine>(w, h, counting, hidden, 4, [&] {
+      while (!made.load())
+        std::this_thread::yield();
+      const std::lock_guard<std::mutex> lock(seen);
+      levelsSeen.push_back(levels->LevelsDone());
+    });
+    made = true;
+    while (levels->LevelsDone() < kCoarseLevels)
+      std::this_thread::yield();
+    const std::vector<std::uint32_t> counts = levels->TakeCounts();
+    QCOMPARE(wrongLevel.load(), 0);
+    int inSight = 0;
+    for (int Y = 0; Y < h; ++Y)
+      for (int X = 0; X < w; ++X) {
+        const std::size_t at = std::size_t(Y) * std::size_t(w) + std::size_t(X);
+        const int bx = X / 8 * 8, by = Y / 8 * 8;
+        const bool hid =
+            bx >= hidden.x0 && by >= hidden.y0 && bx + 8 <= hidden.x1 && by + 8 <= hidden.y1;
+        if (hid) {
+          QCOMPARE(computed[at].load(), 0);
+          continue;
+        }
+        ++inSight;
+        const int mirrorY = view.centerIm == 0 ? 2 * (h / 2) - Y : -1;
+        const bool copied = computed[at].load() == 0 && mirrorY >= 0 && mirrorY < h &&
+                            computed[std::size_t(mirrorY) * std::size_t(w) + std::size_t(X)] == 1;
+        QVERIFY2(computed[at].load() == 1 || copied, qPrintable(QString("%1,%2").arg(X).arg(Y)));
+        const long double re = (long double)(X - w / 2) / view.pixelScale + view.centerRe;
+        const long double im = (long double)(Y - h / 2) / view.pixelScale + view.centerIm;
+        QCOMPARE(counts[at], std::uint32_t(PlainCount(re, im, limit)));
+      }
+    QVERIFY(inSight > 0);
+    // Each level said once it was whole.
+    QCOMPARE(int(levelsSeen.size()), kCoarseLevels);
+  }
+
+  // Each level shown while the whole screen is drawn is the final
+  // picture's pixels at its blocks' corners, coloured with the scheme
+  // chosen; the final picture is render's. A stop after the first level
+  // leaves the exact picture of the view before on screen, and its view.
+  void levelsShowTheFinalPixels_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("initial") << View{} << "" << false;
+    QTest::newRow("spiral") << View{-0.743643887037151L, -0.131825904205330L, 1e5L} << "" << false;
+    QTest::newRow("off the axis, odd scale") << View{0.2501L, -0.0001L, 3.7e3L} << "" << false;
+    QTest::newRow("gece at density 5") << View{} << "gece" << false;
+    QTest::newRow("stopped after the first level") << View{} << "" << true;
+  }
+  void levelsShowTheFinalPixels() {
+    QFETCH(View, view);
+    QFETCH(QString, scheme);
+    QFETCH(bool, stop);
+    f->EditBox->InnerEdit->setText("40");
+    if (!scheme.isEmpty()) f->FullScheme = PaletteScheme(*FindPalette(scheme.toStdString()), 5, 0);
+    State().Go(view, 1.0L);
+    f->DrawBtnClick(nullptr);
+    if (stop) Enter();
+    const QImage before = stop ? Full()->Image->Picture() : QImage();
+    const int changes = stop ? Full()->Image->PictureChanges() : 0;
+    // Held once the first level is whole.
+    TFullPicture::HoldAfterLevels = 1;
+    if (stop) {
+      QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    } else {
+      f->setFocus();
+      QTest::keyClick(f, Qt::Key_F11);
+    }
+    TFullPicture* full = Full();
+    QVERIFY(full && full->Drawing());
+    QList<QPair<int, QImage>> shown;
+    connect(full, &TFullPicture::levelShown, this, [&](int level) {
+      if (full->Drawing() && level < kCoarseLevels - 1)
+        shown << qMakePair(full->Sketch->Step(), full->Sketch->Picture());
+    });
+    while (shown.isEmpty() && full->Drawing())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown[0].first, 8);
+    QVERIFY(full->Sketch->isVisible());
+    if (stop) {
+      QTest::keyClick(full, Qt::Key_Period, Qt::ControlModifier);
+      QVERIFY(!full->Drawing());
+      QVERIFY(full->Sketch->isHidden());
+      QCOMPARE(full->Image->Picture(), before);
+      QCOMPARE(full->Image->PictureChanges(), changes);
+      QCOMPARE(State().CurrentView(), view);
+      QCOMPARE(full->Shown.view, view);
+      return;
+    }
+    full->Resume();
+    Drawn();
+    QVERIFY(full->Sketch->isHidden());
+    const QImage final = full->Image->Picture();
+    QCOMPARE(final, Rendered(f->FullScheme));
+    for (const auto& [step, picture] : shown) {
+      QCOMPARE(picture.size(),
+               QSize((final.width() + step - 1) / step, (final.height() + step - 1) / step));
+      for (int j = 0; j < picture.height(); ++j)
+        for (int i = 0; i < picture.width(); ++i)
+          if (picture.pixel(i, j) != final.pixel(i * step, j * step))
+            QFAIL(qPrintable(QString("step %1 block %2,%3").arg(step).arg(i).arg(j)));
+    }
+  }
+
+  // A drag in steps, the button held: after each the screen shows the old
+  // picture shifted with the pointer and, where it uncovers the plane, only
+  // pixels of the view dragged to (each block the colour of its corner),
+  // with nothing black left once the strips' first level is there; the
+  // readout names the number under the pointer in that view, the one
+  // grabbed. On the release the moved view is drawn exact, its levels shown
+  // only where the shifted picture leaves the plane uncovered.
+  void aDragDrawsTheStripsOfTheMovedView() {
+    Enter();
+    const QImage old = Full()->Image->Picture();
+    const QRect status = Full()->Status->geometry();
+    Press(Full(), 400, 300);
+    int checked = 0;
+    QPoint shift;
+    View moved;
+    QImage movedPicture;
+    const auto check = [&] {
+      const QImage screen = Full()->grab().toImage();
+      const int s = Full()->Sketch->Step();
+      const QRect readout = Full()->Status->geometry();
+      const QRect gauge = Full()->Gauge->isVisible() ? Full()->Gauge->geometry() : QRect();
+      for (int Y = 0; Y < 800; ++Y)
+        for (int X = 0; X < 800; ++X) {
+          if (readout.contains(X, Y) || status.contains(X, Y) || gauge.contains(X, Y)) continue;
+          const QRgb p = screen.pixel(X, Y);
+          const QPoint o = QPoint(X, Y) - shift;
+          const bool underOld = QRect(0, 0, 800, 800).contains(o);
+          const bool fromOld = underOld && p == old.pixel(o);
+          const bool fromMoved = p == movedPicture.pixel(X / s * s, Y / s * s);
+          if (!(fromOld || fromMoved) || (!underOld && !fromMoved))
+            QFAIL(qPrintable(QString("%1,%2 at step %3").arg(X).arg(Y).arg(s)));
+        }
+      ++checked;
+    };
+    connect(Full(), &TFullPicture::levelShown, this, [&] { check(); });
+    const QList<QPoint> steps{{430, 310}, {470, 330}, {380, 280}};
+    for (const QPoint& at : steps) {
+      shift = at - QPoint(400, 300);
+      moved = Panned(View{}, -shift.x(), -shift.y());
+      movedPicture = ReferenceMandelbrot(moved, 8, ChannelOrder::RedGreenBlue, 800, 800);
+      checked = 0;
+      Move(Full(), at.x(), at.y(), Qt::LeftButton);
+      QCOMPARE(Full()->Image->pos(), shift);
+      // The number grabbed, 1 up from -0.5, stays under the pointer.
+      QCOMPARE(Full()->Status->text(), QStringLiteral("-0.5+1i"));
+      while (Full()->Sketching() && Full()->LevelShown() < kCoarseLevels - 1)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      QCOMPARE(Full()->LevelShown(), kCoarseLevels - 1);
+      QVERIFY(checked > 0);
+      QVERIFY(!Full()->Drawing());
+    }
+    QCOMPARE(State().CurrentView(), View{});
+    Release(Full(), 380, 280);
+    Drawn();
+    QCOMPARE(State().CurrentView(), Panned(View{}, 20, 20));
+    QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
+    QVERIFY(Full()->Sketch->isHidden());
     QCOMPARE(Full()->Image->Picture(), Expected());
   }
 
@@ -323,6 +559,7 @@ class TestFullPicture : public QObject {
       drawingOn = Full()->Drawing();
     });
     Drag(Full(), {500, 300}, {400, 300});
+    Drawn();
     QCOMPARE(during, (QList<QPoint>{{-100, 0}, {-150, 0}, {-200, 10}}));
     QVERIFY(drawingOn);  // the release only asked for the view reached
     QCOMPARE(State().CurrentView(), Panned(Panned(first, 100, 0), 100, -10));
@@ -347,6 +584,7 @@ class TestFullPicture : public QObject {
       QTest::keyClick(Full(), Qt::Key_Period, Qt::ControlModifier);
     });
     Drag(Full(), {500, 300}, {400, 300});
+    Drawn();
     QCOMPARE(shifted, QPoint(-100, 0));
     QVERIFY(!Full()->Drawing());
     QCOMPARE(Full()->Image->pos(), QPoint(0, 0));
@@ -372,6 +610,7 @@ class TestFullPicture : public QObject {
       if (!gauge->isVisible()) ++hiddenWhileDrawing;
     });
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(hiddenWhileDrawing, 0);
     QVERIFY(gauge->isHidden());
     QCOMPARE(gauge->MaxValue(), 799);
@@ -418,6 +657,7 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->Image->Picture(), Expected());
     QCOMPARE(Full()->Shown.view, State().CurrentView());
     QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(asked.size(), 1);
     QVERIFY(QFile::exists(path));
     QCOMPARE(boxes, QStringList());
@@ -430,8 +670,10 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->Shown.limit, 8);
     QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000 --limit 9 --order 2");
     QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(Full()->Shown.limit, 9);
     QTest::keyClick(Full(), Qt::Key_Left, Qt::AltModifier);
+    Drawn();
     QCOMPARE(State().CurrentView(), View{});
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("8"));
     QVERIFY(f->RadioButton1->isChecked());
@@ -439,6 +681,7 @@ class TestFullPicture : public QObject {
     QCOMPARE(Full()->Shown.order, ChannelOrder::RedGreenBlue);
     QCOMPARE(Full()->Image->Picture(), Expected());
     QTest::keyClick(Full(), Qt::Key_Right, Qt::AltModifier);
+    Drawn();
     QCOMPARE(State().CurrentView(), (View{0.25L, -0.5L, 1000.0L}));
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("9"));
     QVERIFY(f->RadioButton2->isChecked());
@@ -459,6 +702,7 @@ class TestFullPicture : public QObject {
     QFETCH(QString, action);
     Enter();
     QTest::keyClick(Full(), Qt::Key_Left, Qt::ControlModifier);  // a step to go back from
+    Drawn();
     const QImage picture = Full()->Image->Picture();
     const QString view = ViewState();
     const std::size_t step = State().History().Index();
@@ -477,6 +721,7 @@ class TestFullPicture : public QObject {
     QVERIFY(State().History().CurrentIsShown());
     // Memory again: the next move draws from the view on screen.
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(Full()->Image->Picture(), Expected());
   }
 
@@ -485,6 +730,7 @@ class TestFullPicture : public QObject {
     Enter();
     const int before = Full()->Image->PictureChanges();
     Drag(Full(), {100, 100}, {100, 100});
+    Drawn();
     QCOMPARE(State().CurrentView(), View{});
     QCOMPARE(Full()->Image->PictureChanges(), before);
   }
@@ -524,6 +770,7 @@ class TestFullPicture : public QObject {
       if (step == "wheel") {
         Wheel(Full(), 100, 500, 120);
       }
+      Drawn();
       states << State().CurrentView();
       // While it is up, the full-screen picture shows the current view.
       if (Full()) QCOMPARE(Full()->Shown.view, State().CurrentView());
@@ -544,10 +791,13 @@ class TestFullPicture : public QObject {
     State().Go({-0.743643887037151L, -0.131825904205330L, 1e5L}, 1.0L);
     f->DrawBtnClick(nullptr);
     const View first = State().CurrentView();
+    TFullPicture::HoldAfterLevels = 2;
     QTimer dragLater;
     dragLater.setInterval(0);
     connect(&dragLater, &QTimer::timeout, this, [&] {
-      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40) return;
+      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40 ||
+          !Full()->isActiveWindow())
+        return;
       dragLater.stop();
       Drag(Full(), {500, 300}, {400, 300});
       QTest::keyClick(Full(), Qt::Key_Down, Qt::ControlModifier);
@@ -564,12 +814,14 @@ class TestFullPicture : public QObject {
     QTimer stopLater;
     stopLater.setInterval(0);
     connect(&stopLater, &QTimer::timeout, this, [&] {
-      if (!Full()->Drawing() || Full()->Gauge->Progress() < 40) return;
+      if (!Full()->Drawing() || Full()->Gauge->Progress() < 40 || !Full()->isActiveWindow()) return;
       stopLater.stop();
       QTest::keyClick(Full(), Qt::Key_Period, Qt::ControlModifier);
     });
     stopLater.start();
+    TFullPicture::HoldAfterLevels = 2;
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(Full()->Image->PictureChanges(), 1);
     QCOMPARE(State().CurrentView(), moved);
     QCOMPARE(boxes, QStringList());
@@ -619,7 +871,9 @@ class TestFullPicture : public QObject {
     QTimer burstLater;
     burstLater.setInterval(0);
     connect(&burstLater, &QTimer::timeout, this, [&] {
-      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40) return;
+      if (!Full() || !Full()->Drawing() || Full()->Gauge->Progress() < 40 ||
+          !Full()->isActiveWindow())
+        return;
       burstLater.stop();
       sent = true;
       columnsAfter = 0;
@@ -650,7 +904,9 @@ class TestFullPicture : public QObject {
       }
     });
     burstLater.start();
+    TFullPicture::HoldAfterLevels = 2;
     QTest::keyClick(full, Qt::Key_Down, Qt::ControlModifier);
+    Drawn();
     QVERIFY(sent);
     // Stopped at once: the gauge's return to 0, and at most the column under way.
     QVERIFY2(columnsAfter <= 2 || fullPictures > 1, qPrintable(QString::number(columnsAfter)));
@@ -790,11 +1046,13 @@ class TestFullPicture : public QObject {
     Enter();
     auto atColumn = AtFullColumn(40, [&] { QTest::keyClick(Full(), Qt::Key_R); });
     QTest::keyClick(Full(), Qt::Key_Right, Qt::ControlModifier);
+    Drawn();
     QVERIFY(f->FullScheme);
     QCOMPARE(Full()->Image->Picture(), Rendered(f->FullScheme));
     const ColourScheme used = *Full()->Shown.scheme;
     QVERIFY(used.density > 0);
     QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    Drawn();
     const auto saved = ReadSavedPicture(path, nullptr, nullptr);
     QVERIFY(saved);
     QCOMPARE(saved->settings.scheme, std::optional<ColourScheme>(used));
@@ -805,14 +1063,17 @@ class TestFullPicture : public QObject {
     QCOMPARE(image.convertToFormat(QImage::Format_RGB32), Full()->Image->Picture());
     QCOMPARE(TBitmap::ToRgb32(pixels[0]), Full()->Image->Picture().pixel(0, 0));
     QTest::keyClick(Full(), Qt::Key_C, Qt::ControlModifier);
+    Drawn();
     const QString line = QGuiApplication::clipboard()->text();
     QVERIFY2(
         line.endsWith(QStringLiteral("--colours gece --density %1 --offset 0").arg(used.density)),
         qPrintable(line));
     // Pasted back after the bands: the same picture again.
     QTest::keyClick(Full(), Qt::Key_R, Qt::ShiftModifier);
+    Drawn();
     QVERIFY(!f->FullScheme);
     QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(f->FullScheme, std::optional<ColourScheme>(used));
     QCOMPARE(Full()->Image->Picture(), image.convertToFormat(QImage::Format_RGB32));
     // The main window still draws the three bands.
@@ -857,17 +1118,21 @@ class TestFullPicture : public QObject {
   void copyAndPaste() {
     Enter();
     Drag(Full(), {300, 200}, {260, 250});
+    Drawn();
     QTest::keyClick(Full(), Qt::Key_C, Qt::ControlModifier);
+    Drawn();
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied.startsWith("--centre "), qPrintable(copied));
     const View seen = State().CurrentView();
     QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 1000 --limit 9");
     QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(State().CurrentView(), (View{0.25L, -0.5L, 1000.0L}));
     QCOMPARE(f->EditBox->InnerEdit->text(), QStringLiteral("9"));
     QCOMPARE(Full()->Shown.limit, 9);
     QGuiApplication::clipboard()->setText(copied);
     QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(State().CurrentView(), seen);
     QCOMPARE(boxes, QStringList());
   }
@@ -900,8 +1165,10 @@ class TestFullPicture : public QObject {
     if (step.startsWith("wheel in")) Wheel(Full(), 600, 100, 120);
     if (step.startsWith("wheel out")) Wheel(Full(), 600, 100, -120);
     if (step.endsWith("drag")) Drag(Full(), {300, 200}, {260, 250});
+    Drawn();
     const View view = State().CurrentView();
     QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    Drawn();
     QCOMPARE(boxes, QStringList());
     QTEST(QFileInfo(suggested).fileName(), "name");
     const auto saved = ReadSavedPicture(path, nullptr, nullptr);

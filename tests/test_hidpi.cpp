@@ -121,7 +121,13 @@ class TestHiDpi : public QObject {
     QTest::keyClick(f, Qt::Key_F11);
     TFullPicture* full = f->FullPicture.data();
     QVERIFY(full);
+    // The event loop runs until the drawing under way has ended.
+    const auto wait = [&] {
+      while (full->Drawing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
     const auto drawn = [&] {
+      wait();
       const View& v = f->State.CurrentView();
       const QImage image = full->Image->Picture();
       const QSize size = Device(full->size());

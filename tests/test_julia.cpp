@@ -180,6 +180,9 @@ class TestJulia : public QObject {
     f->setFocus();
     QTest::keyClick(f, Qt::Key_F11);
     QVERIFY(f->FullPicture);
+    // Its picture drawn, as the event loop brings it.
+    while (f->FullPicture->Drawing())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QTest::keyClick(f->FullPicture, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(boxes, QStringList{"Bir Julia resmi burada açılmaz: ana pencerede yapıştırın."});
     QCOMPARE(State().CurrentView(), view);

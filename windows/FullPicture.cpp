@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 
 #include "Application.h"
+#include "ColumnJob.h"
+#include "DevicePixels.h"
 #include "Events.h"
 #include "MainUnit.h"
 #include "NumberText.h"
@@ -19,6 +22,38 @@
 #include "WindowTexts.h"
 
 namespace kd {
+
+TSketch::TSketch(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+}
+
+QImage& TSketch::Canvas(int columns, int rows, int step, qreal ratio) {
+  if (picture_.width() != columns || picture_.height() != rows)
+    picture_ = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
+  if (picture_.isNull()) throw std::bad_alloc();
+  step_ = step;
+  ratio_ = ratio;
+  return picture_;
+}
+
+void TSketch::Shown() {
+  show();
+  update();
+}
+
+void TSketch::paintEvent(QPaintEvent*) {
+  // Each pixel a block, sharp: the painter repeats it, nothing is blended.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const qreal side = step_ / ratio_;
+  painter.drawImage(QRectF(0, 0, picture_.width() * side, picture_.height() * side), picture_);
+}
+
+namespace {
+// Levels are shown at most once a frame.
+constexpr int kFrameMs = 16;
+}  // namespace
 
 TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(main) {
   setObjectName(QStringLiteral("FullPicture"));
@@ -34,6 +69,11 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
   Image = new TImage(this);
   Image->setObjectName(QStringLiteral("Image"));
   Image->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Sketch = new TSketch(this);
+  Sketch->setObjectName(QStringLiteral("Sketch"));
+  // Each frame of a drawing: its gauge, and a level that has come since.
+  frame_.setInterval(kFrameMs);
+  connect(&frame_, &QTimer::timeout, this, [this] { Collect(); });
   Status = new QLabel(this);
   Status->setObjectName(QStringLiteral("Status"));
   Status->setTextFormat(Qt::PlainText);
@@ -108,10 +148,7 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
       {StopAction,
        "StopAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Period)},
-       [this] {
-         stop_ = drawing_;
-         redraw_ = false;
-       }},
+       [this] { StopDrawing(drawing_); }},
       {PanActions[0],
        "PanLeftAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Left)},
@@ -170,76 +207,188 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
   }
 }
 
+TFullPicture::~TFullPicture() {
+  // The workers are out before anything they report to goes.
+  levels_.reset();
+}
+
 void TFullPicture::Step(const std::function<void()>& step) {
   step();
+  // Not from a drag: the picture on screen is the old view's, wherever it lay.
+  Image->move(0, 0);
   Draw();
 }
 
 void TFullPicture::Draw() {
-  if (drawing_) {
-    redraw_ = true;
-    stop_ = true;
-    return;
-  }
-  // The steps taken during a drawing leave one view to draw, the last.
-  bool drawn = false;
-  const auto ended = [this] {
-    // A dragged picture stays where it was dropped until the moved view is drawn.
-    Image->move(0, 0);
-    redraw_ = false;
-    if (!leaving_) return;
-    leaving_ = false;
-    emit left();
-  };
-  try {
-    do {
-      redraw_ = false;
-      drawn = DrawOnce();
-    } while (redraw_ && !leaving_ && !Application->Terminated());
-  } catch (...) {
-    ended();
-    throw;
-  }
-  if (!drawn && !leaving_ && !Image->Picture().isNull()) main_.State.Stopped();
-  ended();
-}
-
-bool TFullPicture::DrawOnce() {
-  const PictureSettings settings = main_.SelectedSettings(Image);
+  // The view reached by the steps taken: the drawing under way stops, this one starts.
+  StopDrawing(false);
   // The number under a still pointer is the one of the view drawn now.
   if (pointer_) ShowPoint(*pointer_);
-  qreal ratio = 0;
-  {
-    // Over also when the drawing throws.
-    struct Drawing {
-      TFullPicture& f;
-      explicit Drawing(TFullPicture& full) : f(full) {
-        f.drawing_ = true;
-        f.stop_ = false;
-        f.Gauge->show();
-      }
-      ~Drawing() {
-        f.drawing_ = false;
-        f.Gauge->hide();
-      }
-    } drawing(*this);
-    try {
-      ratio = DrawMandelbrotCounts(
-          {Image, Gauge, settings.width - 1, &stop_}, settings, [this] { return main_.FullScheme; },
-          counts_, density_);
-    } catch (...) {
-      // No memory for it, say: as after a stop, the picture on screen and its view stay.
-      main_.State.Stopped();
-      throw;
-    }
+  // A dragged picture stays where it was dropped until the moved view is drawn.
+  const bool shifted = Image->pos() != QPoint(0, 0);
+  try {
+    Start(main_.State.CurrentView(), false, shifted ? ImageRect() : PixelRect{});
+  } catch (const std::bad_alloc&) {
+    // No memory for it, say: as after a stop, the picture on screen and its view stay.
+    Image->move(0, 0);
+    if (!Image->Picture().isNull()) main_.State.Stopped();
+    throw std::runtime_error(NoMemoryForPicture());
   }
-  if (ratio == 0) return false;
-  Shown = settings;
+}
+
+void TFullPicture::Start(const View& view, bool strips, PixelRect keep) {
+  PictureSettings settings = main_.SelectedSettings(Image);
+  settings.view = view;
+  const QSize device = DeviceSize(Image, Image->size());
+  const qreal ratio = PixelRatio(Image);
+  const int w = device.width(), h = device.height();
+  // The finest canvas first: one too large for memory is refused before any worker starts.
+  Sketch->Canvas(w, h, 1, ratio);
+  const View deviceView{view.centerRe, view.centerIm, view.pixelScale * Extended(ratio)};
+  const unsigned generation = ++generation_;
+  const int hold = strips ? -1 : std::exchange(HoldAfterLevels, -1);
+  levels_ = std::make_unique<CoarseToFine>(
+      w, h, MandelbrotPlane(deviceView, w, h, settings.limit), strips ? keep : PixelRect{},
+      DrawingWorkers(),
+      [this, generation] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+              // A level soon after the last one shown waits for the next frame.
+              if (generation == generation_ &&
+                  (!sinceShown_.isValid() || sinceShown_.elapsed() >= kFrameMs))
+                Collect();
+            },
+            Qt::QueuedConnection);
+      },
+      std::move(spare_), hold);
+  drawn_ = settings;
+  ratio_ = ratio;
+  keep_ = keep;
+  strips_ = strips;
+  levelShown_ = -1;
+  sinceShown_.invalidate();
+  if (!strips) {
+    drawing_ = true;
+    Gauge->SetMinValue(0);
+    Gauge->SetMaxValue(settings.width - 1);
+    Gauge->SetProgress(0);
+    Gauge->show();
+  }
+  frame_.start();
+}
+
+void TFullPicture::StopDrawing(bool revert) {
+  frame_.stop();
+  if (levels_) spare_ = levels_->TakeCounts();
+  levels_.reset();
+  ++generation_;
+  Sketch->hide();
+  levelShown_ = -1;
+  strips_ = false;
+  if (!drawing_) return;
+  Gauge->SetProgress(0);
+  drawing_ = false;
+  Gauge->hide();
+  if (!revert) return;
+  // Stopped: the picture goes back to its place, and its view is current again.
+  Image->move(0, 0);
+  if (!Image->Picture().isNull()) main_.State.Stopped();
+}
+
+void TFullPicture::Collect() {
+  if (!levels_) return;
+  if (drawing_) {
+    // A step a logical column, each in turn.
+    const int target = std::min<int>(
+        Gauge->MaxValue(), int(std::int64_t(levels_->PiecesDone()) * (Gauge->MaxValue() + 1) /
+                               std::max(1, levels_->Pieces())));
+    for (int p = Gauge->Progress() + 1; p <= target; ++p)
+      Gauge->SetProgress(p);
+  }
+  const int done = levels_->LevelsDone();
+  if (done == kCoarseLevels && !strips_) return Finish();
+  if (done - 1 > levelShown_) ShowLevel(done - 1);
+  if (done == kCoarseLevels) frame_.stop();  // the strips are whole
+}
+
+void TFullPicture::ShowLevel(int level) {
+  const int s = CoarseStep(level);
+  const int w = levels_->Width(), h = levels_->Height();
+  const std::vector<std::uint32_t>& counts = levels_->Counts();
+  // The counts known, one a block of the level, coloured as the picture will be.
+  const int cw = (w + s - 1) / s, ch = (h + s - 1) / s;
+  std::vector<int> at(std::size_t(cw) * std::size_t(ch), -1);
+  std::vector<std::uint32_t> known;
+  known.reserve(at.size());
+  for (int j = 0; j < ch; ++j)
+    for (int i = 0; i < cw; ++i)
+      if (!keep_.HidesBlockOf(i * s, j * s)) {
+        at[std::size_t(j) * std::size_t(cw) + std::size_t(i)] = int(known.size());
+        known.push_back(counts[std::size_t(j) * std::size_t(s) * std::size_t(w) +
+                               std::size_t(i) * std::size_t(s)]);
+      }
+  PictureSettings colours = drawn_;
+  colours.scheme = main_.FullScheme;
+  std::vector<Colour> pixels;
+  // On this thread: the workers are busy with the next level.
+  ColourPicture(colours, known, 0, pixels);
+  QImage& canvas = Sketch->Canvas(cw, ch, s, ratio_);
+  for (int j = 0; j < ch; ++j) {
+    auto* line = reinterpret_cast<quint32*>(canvas.scanLine(j));
+    const int* row = at.data() + std::size_t(j) * std::size_t(cw);
+    for (int i = 0; i < cw; ++i)
+      line[i] = row[i] < 0 ? 0u : TBitmap::ToRgb32(pixels[std::size_t(row[i])]);
+  }
+  Sketch->Shown();
+  levelShown_ = level;
+  sinceShown_.start();
+  emit levelShown(level);
+}
+
+void TFullPicture::Finish() {
+  frame_.stop();
+  PictureSettings whole = drawn_;
+  whole.width = levels_->Width();
+  whole.height = levels_->Height();
+  whole.scheme = main_.FullScheme;
+  std::vector<std::uint32_t> counts = levels_->TakeCounts();
+  levels_.reset();
+  TBitmap bitmap;
+  const int density = ColourBitmap(whole, counts, bitmap);
+  spare_ = std::exchange(counts_, std::move(counts));
+  density_ = density;
+  for (int p = Gauge->Progress() + 1; p <= Gauge->MaxValue(); ++p)
+    Gauge->SetProgress(p);
+  Gauge->SetProgress(0);
+  Image->SetPicture(bitmap, ratio_);
+  Image->move(0, 0);
+  Sketch->hide();
+  drawing_ = false;
+  Gauge->hide();
+  levelShown_ = -1;
+  Shown = drawn_;
   Shown.scheme = UsedScheme();
-  ShownRatio = ratio;
+  ShownRatio = ratio_;
   ShownTotal = main_.State.TotalZoom();
-  main_.State.Shown(settings.limit, settings.order);
-  return true;
+  main_.State.Shown(drawn_.limit, drawn_.order);
+  sinceShown_.start();
+  emit levelShown(kCoarseLevels - 1);
+  emit drawn();
+}
+
+PixelRect TFullPicture::ImageRect() const {
+  const QRect r = Image->geometry();
+  const qreal ratio = PixelRatio(Image);
+  const QSize device = DeviceSize(Image, r.size());
+  const int x = int(r.x() * ratio), y = int(r.y() * ratio);
+  return {x, y, x + device.width(), y + device.height()};
+}
+
+View TFullPicture::DraggedView(QPoint at) const {
+  // Dragged right, the view moves left: the c that was under the pointer stays there.
+  const QPoint moved = at - pressedAt_;
+  return Panned(main_.State.CurrentView(), -moved.x(), -moved.y());
 }
 
 std::optional<ColourScheme> TFullPicture::UsedScheme() const {
@@ -314,11 +463,13 @@ void TFullPicture::GoTo(const ViewStep* step) {
   if (!step) return;
   main_.ShowStepSettings(step);
   if (!ShowsCurrent()) {
+    Image->move(0, 0);
     Draw();
-  } else if (drawing_) {
+  } else {
     // Back to the picture on screen: the drawing of another view ends.
-    stop_ = true;
-    redraw_ = false;
+    StopDrawing(false);
+    Image->move(0, 0);
+    if (pointer_) ShowPoint(*pointer_);
   }
 }
 
@@ -331,23 +482,20 @@ void TFullPicture::Pan(int dx, int dy) {
 }
 
 void TFullPicture::Leave() {
-  if (leaving_ || isHidden()) return;
-  // What waits is dropped, and nothing more happens here.
-  redraw_ = false;
+  if (isHidden()) return;
+  // What is under way is dropped, and nothing more happens here.
+  StopDrawing(false);
   dragging_ = false;
+  Image->move(0, 0);
   hide();
   // The keyboard goes back at once: keys that follow are the main window's.
   main_.activateWindow();
-  if (drawing_) {
-    stop_ = true;
-    leaving_ = true;
-    return;
-  }
   emit left();
 }
 
 void TFullPicture::ShowPoint(QPoint at) {
-  const View& view = main_.State.CurrentView();
+  // While dragging, the number under the pointer in the view dragged to.
+  const View view = dragging_ ? DraggedView(at) : main_.State.CurrentView();
   const Extended re = PointRe(view, at.x(), Image->width());
   const Extended im = PointIm(view, at.y(), Image->height());
   Say(QString::fromStdU16String(CoordinateText(re, im, DecimalSeparator())));
@@ -372,8 +520,18 @@ void TFullPicture::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   Hint->hide();
   pointer_ = at;
-  // The picture follows the pointer; the plane it uncovers is drawn on the release.
-  if (dragging_ && (e->buttons() & Qt::LeftButton)) Image->move(dragFrom_ + at - pressedAt_);
+  if (dragging_ && (e->buttons() & Qt::LeftButton)) {
+    // The picture follows the pointer, and the plane it uncovers is drawn,
+    // coarse to fine, in the view dragged to.
+    Image->move(dragFrom_ + at - pressedAt_);
+    StopDrawing(false);
+    try {
+      if (!Image->Picture().isNull()) Start(DraggedView(at), true, ImageRect());
+    } catch (const std::bad_alloc&) {
+      // No strips then; the release draws the view, or says why not.
+      StopDrawing(false);
+    }
+  }
   ShowPoint(at);
 }
 
@@ -381,12 +539,23 @@ void TFullPicture::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !dragging_) return;
   dragging_ = false;
   const QPoint moved = e->position().toPoint() - pressedAt_;
-  if (moved.isNull()) return;
-  // Dragged right, the view moves left: the c that was under the pointer stays there.
   Dispatch([&] {
+    if (moved.isNull()) {
+      // Back where it was pressed: the strips go, and a view whose drawing
+      // the drag stopped is drawn again.
+      StopDrawing(false);
+      if (ShowsCurrent()) {
+        Image->move(0, 0);
+        return;
+      }
+      return Draw();
+    }
     try {
-      Pan(-moved.x(), -moved.y());
+      // The view moves at once; the picture shifted stays in sight while it is drawn.
+      main_.State.Pan(-moved.x(), -moved.y());
+      Draw();
     } catch (...) {
+      StopDrawing(false);
       Image->move(dragFrom_);
       throw;
     }
@@ -410,6 +579,7 @@ void TFullPicture::wheelEvent(QWheelEvent* e) {
 
 void TFullPicture::resizeEvent(QResizeEvent*) {
   Image->setGeometry(rect());
+  Sketch->setGeometry(rect());
   Gauge->move(width() - Gauge->width() - 4, height() - Gauge->height() - 4);
   Status->move(0, height() - Status->height());
   Status->raise();

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "CoarseToFine.h"
 
 #include "Gauge.h"
 #include "Image.h"
@@ -17,6 +23,29 @@
 namespace kd {
 
 class TMainForm;
+
+// The picture being drawn, coarse to fine, over the exact one: one pixel a
+// block of the level shown, each block filled with it, clear where it has
+// nothing to show.
+class TSketch : public QWidget {
+ public:
+  explicit TSketch(QWidget* parent);
+  // The picture of a level to write into: one pixel a block of step device
+  // pixels (its contents kept when it has the size already), then shown.
+  QImage& Canvas(int columns, int rows, int step, qreal ratio);
+  void Shown();
+  // The level's pixels, and the device pixels a side of one's block.
+  const QImage& Picture() const { return picture_; }
+  int Step() const { return step_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QImage picture_;
+  int step_ = 1;
+  qreal ratio_ = 1;
+};
 
 // The main window's view on the whole screen, at the screen's device pixels:
 // the same centre and scale, more of the plane. It explores the main
@@ -28,10 +57,12 @@ class TFullPicture : public QWidget {
   Q_OBJECT
  public:
   explicit TFullPicture(TMainForm& main);
+  ~TFullPicture() override;
 
-  TImage* Image;
-  TGauge* Gauge;   // on the picture, while a drawing runs
-  QLabel* Status;  // on the picture: the number under the pointer, or what Ctrl+S said
+  TImage* Image;    // the exact picture of the view Shown, the one Ctrl+S saves
+  TSketch* Sketch;  // over it, while its next picture is drawn coarse to fine
+  TGauge* Gauge;    // on the picture, while a drawing runs
+  QLabel* Status;   // on the picture: the number under the pointer, or what Ctrl+S said
 
   QAction* LeaveAction;      // F11, Esc
   QAction* SaveAction;       // Ctrl+S: this picture at its size, with its view
@@ -48,12 +79,26 @@ class TFullPicture : public QWidget {
   QAction* ColourActions[7];
   QLabel* Hint;  // the colour keys, until the pointer moves or one is pressed
 
-  // Draws the current view at this widget's size. During it the pending
-  // messages run: a pan, a zoom or a key takes its step at once and stops
-  // the drawing, and only the view the last of them reaches is drawn next.
-  // Called during a drawing, it stops it and draws once it has ended.
+  // Starts drawing the current view at this widget's size, coarse to fine,
+  // on the workers beside the event loop; the levels show as they are
+  // whole, at most one a frame, and the exact picture replaces Image's at
+  // the end. Called during a drawing, it stops it and starts anew.
   void Draw();
+  // A drawing of a view is under way (not a drag's strips).
   bool Drawing() const { return drawing_; }
+  // The finest level on screen of the drawing under way (or of a drag's
+  // strips); -1 before the first.
+  int LevelShown() const { return levelShown_; }
+  // Levels are being drawn, or a drag's strips are (or were, until the next
+  // move) drawn.
+  bool Sketching() const { return levels_ != nullptr; }
+
+  // For the tests: the next drawing of a view holds its workers once this
+  // many levels are whole, until Resume() or its end.
+  static inline int HoldAfterLevels = -1;
+  void Resume() {
+    if (levels_) levels_->Resume();
+  }
 
   // What the picture on screen shows, as drawn (logical pixels), and the
   // device pixels per logical one.
@@ -64,6 +109,10 @@ class TFullPicture : public QWidget {
  signals:
   // Left by F11 or Esc, or closed.
   void left();
+  // A level of a drawing (or of a drag's strips) is on screen; the exact
+  // picture of a view is in Image.
+  void levelShown(int level);
+  void drawn();
 
  protected:
   void mousePressEvent(QMouseEvent*) override;
@@ -78,8 +127,20 @@ class TFullPicture : public QWidget {
   // drawing stops and draws the view reached once it has ended. A step that
   // throws has changed nothing, and the drawing goes on.
   void Step(const std::function<void()>& step);
-  // One picture of the current view; false when it stopped.
-  bool DrawOnce();
+  // The drawing of a view, or of the moved view's strips that a dragged
+  // picture uncovers; the levels of a view show only where keep does not
+  // hide them (the picture shifted by a drag stays there until the end).
+  void Start(const View& view, bool strips, PixelRect keep);
+  // The drawing under way stops; revert: its view is no longer current.
+  void StopDrawing(bool revert);
+  // Takes what the workers have done: a new level, the gauge, the end.
+  void Collect();
+  void ShowLevel(int level);
+  void Finish();
+  // Where the picture lies, in device pixels: what a drag keeps in sight.
+  PixelRect ImageRect() const;
+  // The view dragged to, while the button is held.
+  View DraggedView(QPoint at) const;
   void Pan(int dx, int dy);
   void ShowPoint(QPoint at);
   // A line on the picture's bottom left, where the number under the pointer shows.
@@ -101,11 +162,21 @@ class TFullPicture : public QWidget {
   QString ColoursText() const;
 
   TMainForm& main_;
-  bool drawing_ = false, stop_ = false;
-  // The view reached during a drawing is drawn once it has ended.
-  bool redraw_ = false;
-  bool leaving_ = false;
+  bool drawing_ = false;
   bool dragging_ = false;
+  // The levels under way and what they draw: the settings of a view, at
+  // device pixels with ratio.
+  std::unique_ptr<CoarseToFine> levels_;
+  bool strips_ = false;
+  PictureSettings drawn_;
+  qreal ratio_ = 1;
+  PixelRect keep_;
+  int levelShown_ = -1;
+  // Which drawing a worker's word is about.
+  unsigned generation_ = 0;
+  QTimer frame_;
+  QElapsedTimer sinceShown_;
+  std::vector<std::uint32_t> spare_;
   QPoint pressedAt_, dragFrom_;
   // Where the pointer was last seen over the picture; none before it moved there.
   std::optional<QPoint> pointer_;
