@@ -94,6 +94,11 @@ class TestVideo : public QObject {
 
   QString Path(const QString& name) { return dir->filePath(name); }
   TFullPicture* Full() { return f->FullPicture.data(); }
+  // The event loop runs until the full-screen picture's drawing has ended.
+  void FullDrawn() {
+    while (Full() && Full()->Drawing())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
 
   // The main window showing view at limit and order.
   void Show(const View& view, int limit, ChannelOrder order = ChannelOrder::RedGreenBlue) {
@@ -395,6 +400,7 @@ class TestVideo : public QObject {
       f->setFocus();
       QTest::keyClick(f, Qt::Key_F11);
       QVERIFY(Full());
+      FullDrawn();
       for (const QChar key : colourKeys)
         QTest::keyClick(Full(), key.toLatin1());
       window = Full();
@@ -500,6 +506,7 @@ class TestVideo : public QObject {
       drawn = f->Image->Picture();
       f->setFocus();
       QTest::keyClick(f, Qt::Key_F11);
+      FullDrawn();
       if (Full()) {
         full = Full()->Image->Picture();
         PressVideoKeys(Full());
