@@ -7,25 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchCommon.h"
 #include "ColumnJob.h"
 #include "Picture.h"
 
 using namespace kd;
-
-namespace {
-
-double Best(int repeats, const auto& f) {
-  double best = 1e9;
-  for (int r = 0; r < repeats; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
@@ -51,9 +37,11 @@ int main(int argc, char** argv) {
     s.height = 2160;
     std::vector<Colour> pixels;
     std::uint64_t inside = 0;
-    const double seconds = Best(repeats, [&] {
-      if (!RenderPicture(s, DrawingWorkers(), stop, pixels)) std::exit(1);
-    });
+    const double seconds = kdbench::Seconds(
+        [&] {
+          if (!RenderPicture(s, DrawingWorkers(), stop, pixels)) std::exit(1);
+        },
+        repeats);
     std::vector<std::uint32_t> counts;
     RenderCounts(s, DrawingWorkers(), stop, counts);
     for (const std::uint32_t n : counts)

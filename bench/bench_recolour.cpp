@@ -8,25 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchCommon.h"
 #include "ColumnJob.h"
 #include "Picture.h"
 
 using namespace kd;
-
-namespace {
-
-double Best(int repeats, const auto& f) {
-  double best = 1e9;
-  for (int r = 0; r < repeats; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
@@ -61,7 +47,7 @@ int main(int argc, char** argv) {
       if (t.scheme) t.scheme->density = c.density;
       int density = 0;
       const double seconds =
-          Best(repeats, [&] { density = ColourPicture(t, counts, workers, pixels); });
+          kdbench::Seconds([&] { density = ColourPicture(t, counts, workers, pixels); }, repeats);
       std::printf("  %-24s %7.2f ms  (P = %d%s)\n", c.name, seconds * 1e3, density,
                   workers ? ", target 16 ms" : "");
     }
