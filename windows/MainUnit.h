@@ -81,6 +81,7 @@ class TMainForm : public TForm {
   QAction* PanDownAction;
   QAction* FullScreenAction;  // F11: the view on the whole screen
   QAction* VideoAction;       // Ctrl+Shift+S: a zoom video to the view shown
+  QAction* FullJuliaAction;   // J on the Julia tab: the Julia set under the pointer, full screen
 
   void ExitBtnClick(TObject* Sender);
   void DrawBtnClick(TObject* Sender);
@@ -119,6 +120,16 @@ class TMainForm : public TForm {
   // The dialog of a zoom video from the initial view to the picture shown,
   // or the video under way.
   void VideoActionExecute(TObject* Sender);
+  // The Julia set of the c under the pointer on the whole screen, when the
+  // pointer is over the picture of the Julia tab.
+  void FullJuliaActionExecute(TObject* Sender);
+  // The Julia view of julia (c, view per logical pixel, limit, order, scheme)
+  // on the whole screen, over opener, which gets the keyboard back when it
+  // is left. The main window's view, history and fields stay as they are.
+  void ShowFullJulia(QWidget* opener, const PictureSettings& julia);
+  // A Julia view of c on the whole screen at the detail picture's square, its
+  // limit and the three bands in order.
+  PictureSettings FullJuliaStart(Extended cRe, Extended cIm, ChannelOrder order) const;
   // The zoom video, written in the background (one at a time).
   TVideoMaker* Video = nullptr;
   // The full-screen picture while it is shown, else null.
@@ -226,6 +237,10 @@ NamedView ClipboardView();
 // device pixels per logical one, into a PNG file the user names.
 void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const PictureSettings& shown,
                            qreal ratio, Extended total);
+
+// A Julia view as shown, the same way, as render --julia writes its file.
+void SaveJuliaView(QWidget* parent, const QImage& picture, const PictureSettings& shown,
+                   qreal ratio, Extended total);
 
 // The main window made and shown as start-up does (its creation event and the
 // first drawing included) and set as MainForm; the caller owns it.

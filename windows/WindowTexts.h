@@ -56,6 +56,18 @@ inline QString JuliaViewOnFullScreen() {
       "penceresi açıldı.");
 }
 
+// The full-screen Julia set's limit, with its keys.
+inline QString LimitShown(int limit) {
+  return QStringLiteral("Detay: %1   (L: iki katı, Shift+L: yarısı)").arg(limit);
+}
+// Keys of the Mandelbrot view that the full-screen Julia set does not take.
+inline std::string NoPasteOnJulia() {
+  return "Julia kümesinde yapıştırılmaz: ana pencerede yapıştırın";
+}
+inline std::string NoJuliaVideo() {
+  return "Julia kümesinin yaklaşım videosu yapılmaz";
+}
+
 // Why Ctrl+S saved nothing: the picture is still being drawn.
 inline std::string StillDrawing() {
   return "Resim henüz çiziliyor, kaydedilmedi: çizim bitince yeniden kaydedin";
