@@ -116,6 +116,9 @@ class TFullPicture : public QWidget {
   // Whether this explores a Julia set; its view, total and history, else the
   // main window's.
   bool IsJulia() const { return julia_ != nullptr; }
+  // The Julia set's c (0 for the Mandelbrot view).
+  Extended JuliaRe() const { return julia_ ? julia_->cRe : 0; }
+  Extended JuliaIm() const { return julia_ ? julia_->cIm : 0; }
   Explorer& State() const;
   // The limit, colour order and scheme a new picture is drawn with.
   int SelectedLimit() const;

@@ -562,9 +562,10 @@ void TMainForm::OpenJulia(Extended cRe, Extended cIm, ChannelOrder order) {
 }
 
 void TMainForm::OpenJuliaView(const PictureSettings& view) {
-  JuliaView = view;
-  Status->SetPanelText(1, JuliaViewOnFullScreen());
-  OpenJulia(view.cRe, view.cIm, view.order);
+  Command([this, view] {
+    ShowFullJulia(this, view);
+    return true;
+  });
 }
 
 void TMainForm::BackActionExecute(TObject*) {

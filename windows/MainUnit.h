@@ -158,10 +158,6 @@ class TMainForm : public TForm {
   // What the user explores: the view, the total, the history and the Julia
   // parameter. The window asks it for a new view, then draws.
   Explorer State;
-  // The Julia view pasted or opened last, its scale per logical pixel (the
-  // size the main picture's, or its file's), for the full-screen Julia
-  // picture.
-  std::optional<PictureSettings> JuliaView;
 
   // Where the pointer was over the picture last.
   QPoint Pointer() const { return pointer_; }
@@ -208,9 +204,9 @@ class TMainForm : public TForm {
   void LeaveTextField();
   // The Julia window for c, once no drawing is under way.
   void OpenJulia(Extended cRe, Extended cIm, ChannelOrder order);
-  // A Julia view, pasted or opened: kept in JuliaView for the full-screen
-  // Julia picture to open; until it does, the status bar says so and the
-  // Julia window of its c opens.
+  // A Julia view, pasted or opened, its scale per logical pixel (the size
+  // the main picture's, or its file's): on the whole screen, once no drawing
+  // is under way.
   void OpenJuliaView(const PictureSettings& view);
   std::function<bool()> afterDrawing_;
   bool runningCommands_ = false;

@@ -48,14 +48,6 @@ inline std::string JuliaNotHere() {
   return "Bir Julia resmi burada açılmaz: ana pencerede yapıştırın";
 }
 
-// A Julia view pasted or opened in the main window: its c's Julia window
-// opens meanwhile.
-inline QString JuliaViewOnFullScreen() {
-  return QStringLiteral(
-      "Yakınlaştırılmış Julia görünümleri tam ekranda açılacak: şimdilik c'nin Julia "
-      "penceresi açıldı.");
-}
-
 // The full-screen Julia set's limit, with its keys.
 inline QString LimitShown(int limit) {
   return QStringLiteral("Detay: %1   (L: iki katı, Shift+L: yarısı)").arg(limit);
