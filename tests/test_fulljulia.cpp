@@ -3,6 +3,7 @@
 // command's picture, and the way back with the main window's state untouched.
 #include <QClipboard>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -10,8 +11,10 @@
 #include "CommandRun.h"
 #include "FullPicture.h"
 #include "MainFixture.h"
+#include "SavedPicture.h"
 #include "TestMain.h"
 #include "ViewLine.h"
+#include "WindowTexts.h"
 
 using namespace kd;
 using namespace kdtest;
@@ -84,6 +87,7 @@ class TestFullJulia : public QObject {
     f->PageControl->setCurrentIndex(1);
   }
   void cleanup() {
+    Application->SaveDialog = nullptr;
     if (Full()) delete Full();
     StopMainForm();
   }
@@ -193,6 +197,51 @@ class TestFullJulia : public QObject {
     QVERIFY(Full());
     QVERIFY(!Full()->IsJulia());
     QCOMPARE(Full()->State().CurrentView(), before.view);
+  }
+
+  // Ctrl+S saves the exact picture as render writes the file of its line
+  // (after a notch: the total the scale implies); Ctrl+V and Ctrl+Shift+S
+  // say on the picture that they are not for the Julia set, and change nothing.
+  void savesAsRenderAndRefusesPasteAndVideo() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("full.png"), rendered = dir.filePath("r.png");
+    QString suggested;
+    Application->SaveDialog = [&](const QString& name) {
+      suggested = name;
+      return path;
+    };
+    JAt(180, 150);  // c = -0.7 + 0.1i
+    Drawn();
+    SetFactor(f, 4);
+    Wheel(Full(), 600, 100, 120);
+    Drawn();
+    QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier);
+    Application->SaveDialog = nullptr;
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("julia(-0.7+0.1i)-8x-32.png"));
+    const QString line = Copied();
+    const Result r = Render(line.split(' ') + QStringList{"--size", "800x800", "-o", rendered});
+    QCOMPARE(r.status, 0);
+    const auto ours = ReadSavedPicture(path, nullptr, nullptr);
+    const auto theirs = ReadSavedPicture(rendered, nullptr, nullptr);
+    QVERIFY(ours && theirs);
+    QVERIFY(ours->settings.julia && ours->settings.juliaView);
+    QCOMPARE(Hex(ours->settings.cRe), Hex(theirs->settings.cRe));
+    QCOMPARE(Hex(ours->settings.cIm), Hex(theirs->settings.cIm));
+    QCOMPARE(ours->settings.view, theirs->settings.view);
+    QCOMPARE(ours->settings.limit, theirs->settings.limit);
+    QCOMPARE(Hex(ours->total), Hex(theirs->total));
+    QCOMPARE(Hex(ours->total), Hex(8.0L));
+    QCOMPARE(QImage(path), QImage(rendered));
+
+    const View view = Full()->State().CurrentView();
+    QGuiApplication::clipboard()->setText("--centre 0.25,0.5 --scale 300");
+    QTest::keyClick(Full(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Full()->Status->text(), QString::fromStdString(NoPasteOnJulia()));
+    QTest::keyClick(Full(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Full()->Status->text(), QString::fromStdString(NoJuliaVideo()));
+    QVERIFY(!Full()->Drawing());
+    QCOMPARE(Full()->State().CurrentView(), view);
+    QCOMPARE(QApplication::activeWindow(), Full());  // no dialog came up
   }
 
   // J elsewhere does nothing: on the Yaklaşım tab, or with the pointer off the picture.

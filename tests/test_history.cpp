@@ -567,6 +567,13 @@ class TestHistory : public QObject {
     s.height = 320;
     const QString view = ViewState();
     QVERIFY(QTest::qWaitForWindowActive(f));  // as the user meets it
+    // A Julia window opened instead is closed, so that the assertions tell.
+    QTimer guard;
+    guard.setInterval(5);
+    connect(&guard, &QTimer::timeout, [] {
+      if (JuliaForm && JuliaForm->IsModalShowing()) JuliaForm->close();
+    });
+    guard.start();
     if (pasted) {
       Do(QString::fromStdString("paste " +
                                 JuliaViewLine(s.cRe, s.cIm, s.view, s.limit, *s.scheme)));

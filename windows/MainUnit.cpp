@@ -386,19 +386,29 @@ void TMainForm::ShowStepSettings(const ViewStep* step) {
   if (step->order) OrderButton(*this, *step->order)->setChecked(true);
 }
 
-void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const PictureSettings& shown,
-                           qreal ratio, Extended total) {
-  if (picture.isNull()) return;  // nothing drawn yet
-  const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
-                           .arg(QString::fromStdU16String(NumberText(total, u'.')))
-                           .arg(shown.limit);
-  // What the screen shows, at its device pixels, with the scale that goes with them.
+namespace {
+
+// A picture as shown, at its device pixels with the scale that goes with
+// them, into a PNG file the user names, offered as name.
+void SaveShown(QWidget* parent, const QImage& picture, const PictureSettings& shown, qreal ratio,
+               Extended total, const QString& name) {
   PictureSettings device = shown;
   device.view.pixelScale = shown.view.pixelScale * Extended(ratio);
   device.width = picture.width();
   device.height = picture.height();
   SavePictureAs(parent, picture, DescribePicture(device, total, shown.view.pixelScale, ratio),
                 name);
+}
+
+}  // namespace
+
+void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const PictureSettings& shown,
+                           qreal ratio, Extended total) {
+  if (picture.isNull()) return;  // nothing drawn yet
+  const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
+                           .arg(QString::fromStdU16String(NumberText(total, u'.')))
+                           .arg(shown.limit);
+  SaveShown(parent, picture, shown, ratio, total, name);
 }
 
 void SaveJuliaView(QWidget* parent, const QImage& picture, const PictureSettings& shown,
@@ -409,12 +419,7 @@ void SaveJuliaView(QWidget* parent, const QImage& picture, const PictureSettings
                            .arg(QString::fromStdU16String(CoordinateText(shown.cRe, shown.cIm)))
                            .arg(QString::fromStdU16String(NumberText(total, u'.')))
                            .arg(shown.limit);
-  PictureSettings device = shown;
-  device.view.pixelScale = shown.view.pixelScale * Extended(ratio);
-  device.width = picture.width();
-  device.height = picture.height();
-  SavePictureAs(parent, picture, DescribePicture(device, total, shown.view.pixelScale, ratio),
-                name);
+  SaveShown(parent, picture, shown, ratio, total, name);
 }
 
 void TMainForm::SaveActionExecute(TObject*) {
