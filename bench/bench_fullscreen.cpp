@@ -4,7 +4,9 @@
 // loop, levels, gauge, bitmap), best of the repeats; the colour keys'
 // recolouring of the picture on screen from its counts; then a drag at the
 // initial view, 32 pixels a move: the moves a second whose uncovered strips
-// show (their first level) before the next move, and with them exact.
+// show (their first level) before the next move, and with them exact; and
+// the Julia set of two c on the whole screen at the detail square (centre 0,
+// 4 units across the height), limit 1000: first level and exact picture.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_fullscreen [repeats]
 #include <QMouseEvent>
 #include <algorithm>
@@ -128,6 +130,44 @@ int main(int argc, char** argv) {
     }
     std::printf("drag at the initial view     %6.1f moves a second, each with its strips %s\n",
                 moves / best, level == 0 ? "at their first level" : "exact");
+  }
+  // The Julia set on the whole screen, its own view at the detail square.
+  struct JuliaCase {
+    const char* name;
+    Extended re, im;
+  };
+  const JuliaCase julias[] = {{"Julia -0.8+0.156i", -0.8L, 0.156L},
+                              {"Julia -0.12+0.74i", -0.12L, 0.74L}};
+  for (const JuliaCase& c : julias) {
+    PictureSettings settings;
+    settings.julia = settings.juliaView = true;
+    settings.cRe = c.re;
+    settings.cIm = c.im;
+    settings.view = TFullPicture::DetailSquare(2160);
+    settings.limit = 1000;
+    TFullPicture julia(*form, form, settings);
+    julia.resize(3840, 2160);
+    julia.show();
+    double bestFirst = 1e9, bestExact = 1e9;
+    QObject::connect(&julia, &TFullPicture::levelShown, [&](int) {
+      if (first < 0) first = Since(start);
+    });
+    QObject::connect(&julia, &TFullPicture::drawn, [&] { exact = Since(start); });
+    for (int r = 0; r < repeats; ++r) {
+      first = exact = -1;
+      start = Clock::now();
+      julia.Draw();
+      wait([&] { return exact >= 0; });
+      bestFirst = std::min(bestFirst, first);
+      bestExact = std::min(bestExact, exact);
+    }
+    if (julia.Image->Picture().size() != QSize(3840, 2160)) {
+      std::printf("%s: no picture\n", c.name);
+      return 1;
+    }
+    std::printf("%-24s %8.1f ms  first level, limit 1000 at the detail square\n", c.name,
+                bestFirst * 1e3);
+    std::printf("%-24s %8.1f ms  exact picture\n", "", bestExact * 1e3);
   }
   return 0;
 }

@@ -95,6 +95,18 @@ PlanePixels MandelbrotPlane(const View& view, int w, int h, int limit) {
           mirror};
 }
 
+PlanePixels JuliaViewPlane(const View& view, Extended cRe, Extended cIm, int w, int h, int limit) {
+  const Extended threshold = EscapeThreshold();
+  return {[=](int X, const int* ys, int n, std::uint32_t* out, const std::atomic<bool>& stop) {
+            std::vector<Pixel> pixels(std::size_t(std::max(0, n)));
+            for (int i = 0; i < n; ++i)
+              pixels[std::size_t(i)] = {X, ys[i]};
+            JuliaViewPixelCounts(view, cRe, cIm, w, h, pixels.data(), pixels.size(), limit,
+                                 threshold, out, &stop);
+          },
+          -1};
+}
+
 PictureColumns JuliaColumns(Extended cRe, Extended cIm, int w, int h, JuliaVariant variant,
                             ChannelOrder order) {
   const Extended threshold = EscapeThreshold();

@@ -75,6 +75,9 @@ bool PixelCounts(const PictureSettings& settings, const Pixel* pixels, std::size
 // MandelbrotCountColumns gives at their places, rows mirrored across the real
 // axis when the centre is on it.
 PlanePixels MandelbrotPlane(const View& view, int w, int h, int limit);
+// The same for a Julia view of c: the counts JuliaViewCountColumns gives,
+// no rows mirrored (the set's symmetry is about its centre, not an axis).
+PlanePixels JuliaViewPlane(const View& view, Extended cRe, Extended cIm, int w, int h, int limit);
 
 // The Julia set of c, the square -2..2 stretched to w by h; one more column
 // and row than the picture, as the window draws it.

@@ -547,15 +547,14 @@ class TestHistory : public QObject {
     QCOMPARE(ViewState(), view);
   }
 
-  // A Julia view, opened or pasted, is kept for the full-screen Julia
-  // picture; meanwhile the status bar says so and the Julia window of its c
-  // opens. The main view stays.
-  void aJuliaViewOpensTheJuliaWindowOfItsC_data() {
+  // A Julia view, opened or pasted, opens on the whole screen: its c, view,
+  // limit and scheme. The main view stays.
+  void aJuliaViewOpensOnTheWholeScreen_data() {
     QTest::addColumn<bool>("pasted");
     QTest::newRow("opened") << false;
     QTest::newRow("pasted") << true;
   }
-  void aJuliaViewOpensTheJuliaWindowOfItsC() {
+  void aJuliaViewOpensOnTheWholeScreen() {
     QFETCH(bool, pasted);
     PictureSettings s;
     s.julia = s.juliaView = true;
@@ -567,11 +566,14 @@ class TestHistory : public QObject {
     s.width = 400;
     s.height = 320;
     const QString view = ViewState();
-    QString caption;
-    WhenJuliaWindowDrawn([&](TJuliaForm* j) {
-      caption = j->windowTitle();
-      j->close();
+    QVERIFY(QTest::qWaitForWindowActive(f));  // as the user meets it
+    // A Julia window opened instead is closed, so that the assertions tell.
+    QTimer guard;
+    guard.setInterval(5);
+    connect(&guard, &QTimer::timeout, [] {
+      if (JuliaForm && JuliaForm->IsModalShowing()) JuliaForm->close();
     });
+    guard.start();
     if (pasted) {
       Do(QString::fromStdString("paste " +
                                 JuliaViewLine(s.cRe, s.cIm, s.view, s.limit, *s.scheme)));
@@ -582,15 +584,17 @@ class TestHistory : public QObject {
       Open(Path("jv.png"));
     }
     QCOMPARE(boxes, QStringList());
-    QCOMPARE(caption, QStringLiteral("-0.8+0.156i noktası için Julia"));
-    QCOMPARE(f->Status->PanelText(1), JuliaViewOnFullScreen());
-    QVERIFY(f->JuliaView);
-    const PictureSettings& kept = *f->JuliaView;
-    QVERIFY(kept.julia && kept.juliaView);
-    QVERIFY(kept.cRe == s.cRe && kept.cIm == s.cIm);
-    QVERIFY(kept.view == s.view);
-    QCOMPARE(kept.limit, s.limit);
-    QVERIFY(kept.scheme == s.scheme);
+    TFullPicture* full = f->FullPicture;
+    QVERIFY(full && full->IsJulia());
+    QVERIFY(full->JuliaRe() == s.cRe && full->JuliaIm() == s.cIm);
+    QVERIFY(full->State().CurrentView() == s.view);
+    QCOMPARE(full->SelectedLimit(), s.limit);
+    QVERIFY(full->Scheme() == s.scheme);
+    // In front with the keyboard, and left at once, in the middle of its drawing.
+    QTRY_COMPARE(QApplication::activeWindow(), full);
+    QTest::keyClick(full, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(!f->FullPicture);
     QCOMPARE(ViewState(), view);
   }
 

@@ -53,12 +53,32 @@ void TSketch::paintEvent(QPaintEvent*) {
 namespace {
 // Levels are shown at most once a frame.
 constexpr int kFrameMs = 16;
+// The least limit, as the Detay field's.
+constexpr int kLeastLimit = 8;
 }  // namespace
 
-TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(main) {
+TFullPicture::TFullPicture(TMainForm& main)
+    : QWidget(&main, Qt::Window), main_(main), opener_(&main) {
+  Build();
+}
+
+TFullPicture::TFullPicture(TMainForm& main, QWidget* opener, const PictureSettings& julia)
+    : QWidget(opener, Qt::Window), main_(main), opener_(opener) {
+  julia_ = std::make_unique<Julia>();
+  julia_->cRe = julia.cRe;
+  julia_->cIm = julia.cIm;
+  julia_->limit = julia.limit;
+  julia_->order = julia.order;
+  julia_->scheme = julia.scheme;
+  // The total a Julia view's file implies, as render writes it.
+  julia_->state.Start(julia.view, ImpliedTotalZoom(julia.view.pixelScale));
+  Build();
+}
+
+void TFullPicture::Build() {
   setObjectName(QStringLiteral("FullPicture"));
   setWindowModality(Qt::ApplicationModal);
-  setWindowTitle(main.windowTitle());
+  setWindowTitle(main_.windowTitle());
   setMouseTracking(true);
   // Where a pan uncovers the plane before it is drawn.
   QPalette dark = palette();
@@ -99,6 +119,15 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
   Gauge->setObjectName(QStringLiteral("Gauge"));
   Gauge->resize(200, 16);
   Gauge->hide();
+  Limit = new QLabel(this);
+  Limit->setObjectName(QStringLiteral("Limit"));
+  Limit->setTextFormat(Qt::PlainText);
+  Limit->setPalette(light);
+  Limit->setAutoFillBackground(true);
+  Limit->setMargin(3);
+  Limit->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Limit->setVisible(IsJulia());
+  ShowLimit();
 
   struct Key {
     QAction*& action;
@@ -115,17 +144,23 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
        [this] {
          // Said on the picture, not in a box that would hold the drawing up.
          if (drawing_) return Say(QString::fromStdString(StillDrawing()) + QLatin1Char('.'));
-         SaveMandelbrotPicture(this, Image->Picture(), Shown, ShownRatio, ShownTotal);
+         if (!IsJulia())
+           return SaveMandelbrotPicture(this, Image->Picture(), Shown, ShownRatio, ShownTotal);
+         SaveJuliaView(this, Image->Picture(), Shown, ShownRatio, ShownTotal);
        }},
       {CopyViewAction, "CopyViewAction", QKeySequence::keyBindings(QKeySequence::Copy),
        [this] {
          if (Image->Picture().isNull()) return;
-         QGuiApplication::clipboard()->setText(
-             QString::fromStdString(Shown.scheme ? ViewLine(Shown.view, Shown.limit, *Shown.scheme)
-                                                 : ViewLine(Shown.view, Shown.limit, Shown.order)));
+         const PictureSettings& s = Shown;
+         QGuiApplication::clipboard()->setText(QString::fromStdString(
+             IsJulia()  ? (s.scheme ? JuliaViewLine(s.cRe, s.cIm, s.view, s.limit, *s.scheme)
+                                    : JuliaViewLine(s.cRe, s.cIm, s.view, s.limit, s.order))
+             : s.scheme ? ViewLine(s.view, s.limit, *s.scheme)
+                        : ViewLine(s.view, s.limit, s.order)));
        }},
       {PasteViewAction, "PasteViewAction", QKeySequence::keyBindings(QKeySequence::Paste),
        [this] {
+         if (IsJulia()) return Say(QString::fromStdString(NoPasteOnJulia()));
          const NamedView view = ClipboardView();
          if (view.julia) throw std::runtime_error(JuliaNotHere());
          Step([&] {
@@ -140,11 +175,11 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
       {BackAction,
        "BackAction",
        {QKeySequence(Qt::ALT | Qt::Key_Left)},
-       [this] { GoTo(main_.State.Back()); }},
+       [this] { GoTo(State().Back()); }},
       {ForwardAction,
        "ForwardAction",
        {QKeySequence(Qt::ALT | Qt::Key_Right)},
-       [this] { GoTo(main_.State.Forward()); }},
+       [this] { GoTo(State().Forward()); }},
       {StopAction,
        "StopAction",
        {QKeySequence(Qt::CTRL | Qt::Key_Period)},
@@ -168,7 +203,10 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
       {VideoAction,
        "VideoAction",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-       [this] { main_.Video->AskFrom(*this); }},
+       [this] {
+         if (IsJulia()) return Say(QString::fromStdString(NoJuliaVideo()));
+         main_.Video->AskFrom(*this);
+       }},
       {ColourActions[0],
        "NextColoursAction",
        {QKeySequence(Qt::Key_R)},
@@ -197,9 +235,17 @@ TFullPicture::TFullPicture(TMainForm& main) : QWidget(&main, Qt::Window), main_(
        "AutoDensityAction",
        {QKeySequence(Qt::Key_A)},
        [this] { Colours(ColourKey::Auto); }},
+      {LimitActions[0], "DoubleLimitAction", {QKeySequence(Qt::Key_L)}, [this] { SetLimit(true); }},
+      {LimitActions[1],
+       "HalveLimitAction",
+       {QKeySequence(Qt::SHIFT | Qt::Key_L)},
+       [this] { SetLimit(false); }},
   };
   for (const Key& k : keys) {
     k.action = new QAction(this);
+    // The limit keys are the Julia set's; the Mandelbrot view's limit is the field's.
+    if (!IsJulia() && (&k.action == &LimitActions[0] || &k.action == &LimitActions[1]))
+      k.action->setEnabled(false);
     k.action->setObjectName(QLatin1String(k.name));
     k.action->setShortcuts(k.keys);
     addAction(k.action);
@@ -227,17 +273,17 @@ void TFullPicture::Draw() {
   // A dragged picture stays where it was dropped until the moved view is drawn.
   const bool shifted = Image->pos() != QPoint(0, 0);
   try {
-    Start(main_.State.CurrentView(), false, shifted ? ImageRect() : PixelRect{});
+    Start(State().CurrentView(), false, shifted ? ImageRect() : PixelRect{});
   } catch (const std::bad_alloc&) {
     // No memory for it, say: as after a stop, the picture on screen and its view stay.
     Image->move(0, 0);
-    if (!Image->Picture().isNull()) main_.State.Stopped();
+    if (!Image->Picture().isNull()) State().Stopped();
     throw std::runtime_error(NoMemoryForPicture());
   }
 }
 
 void TFullPicture::Start(const View& view, bool strips, PixelRect keep) {
-  PictureSettings settings = main_.SelectedSettings(Image);
+  PictureSettings settings = Selected();
   settings.view = view;
   const QSize device = DeviceSize(Image, Image->size());
   const qreal ratio = PixelRatio(Image);
@@ -248,8 +294,10 @@ void TFullPicture::Start(const View& view, bool strips, PixelRect keep) {
   const unsigned generation = ++generation_;
   const int hold = strips ? -1 : std::exchange(HoldAfterLevels, -1);
   levels_ = std::make_unique<CoarseToFine>(
-      w, h, MandelbrotPlane(deviceView, w, h, settings.limit), strips ? keep : PixelRect{},
-      DrawingWorkers(),
+      w, h,
+      IsJulia() ? JuliaViewPlane(deviceView, settings.cRe, settings.cIm, w, h, settings.limit)
+                : MandelbrotPlane(deviceView, w, h, settings.limit),
+      strips ? keep : PixelRect{}, DrawingWorkers(),
       [this, generation] {
         QMetaObject::invokeMethod(
             this,
@@ -293,7 +341,7 @@ void TFullPicture::StopDrawing(bool revert) {
   if (!revert) return;
   // Stopped: the picture goes back to its place, and its view is current again.
   Image->move(0, 0);
-  if (!Image->Picture().isNull()) main_.State.Stopped();
+  if (!Image->Picture().isNull()) State().Stopped();
 }
 
 void TFullPicture::Collect() {
@@ -329,7 +377,7 @@ void TFullPicture::ShowLevel(int level) {
                                std::size_t(i) * std::size_t(s)]);
       }
   PictureSettings colours = drawn_;
-  colours.scheme = main_.FullScheme;
+  colours.scheme = Scheme();
   std::vector<Colour> pixels;
   // On this thread: the workers are busy with the next level.
   ColourPicture(colours, known, 0, pixels);
@@ -351,7 +399,7 @@ void TFullPicture::Finish() {
   PictureSettings whole = drawn_;
   whole.width = levels_->Width();
   whole.height = levels_->Height();
-  whole.scheme = main_.FullScheme;
+  whole.scheme = Scheme();
   std::vector<std::uint32_t> counts = levels_->TakeCounts();
   levels_.reset();
   TBitmap bitmap;
@@ -370,8 +418,8 @@ void TFullPicture::Finish() {
   Shown = drawn_;
   Shown.scheme = UsedScheme();
   ShownRatio = ratio_;
-  ShownTotal = main_.State.TotalZoom();
-  main_.State.Shown(drawn_.limit, drawn_.order);
+  ShownTotal = State().TotalZoom();
+  State().Shown(drawn_.limit, drawn_.order);
   sinceShown_.start();
   emit levelShown(kCoarseLevels - 1);
   emit drawn();
@@ -388,18 +436,18 @@ PixelRect TFullPicture::ImageRect() const {
 View TFullPicture::DraggedView(QPoint at) const {
   // Dragged right, the view moves left: the c that was under the pointer stays there.
   const QPoint moved = at - pressedAt_;
-  return Panned(main_.State.CurrentView(), -moved.x(), -moved.y());
+  return Panned(State().CurrentView(), -moved.x(), -moved.y());
 }
 
 std::optional<ColourScheme> TFullPicture::UsedScheme() const {
-  std::optional<ColourScheme> used = main_.FullScheme;
+  std::optional<ColourScheme> used = Scheme();
   if (used) used->density = density_;
   return used;
 }
 
 void TFullPicture::Colours(ColourKey key) {
   Hint->hide();
-  std::optional<ColourScheme>& scheme = main_.FullScheme;
+  std::optional<ColourScheme>& scheme = Scheme();
   const std::vector<Palette>& palettes = Palettes();
   if (key == ColourKey::Next || key == ColourKey::Previous) {
     // The three bands, then each palette, and round again.
@@ -442,7 +490,7 @@ void TFullPicture::Recolour() {
   PictureSettings device = Shown;
   device.width = Image->Picture().width();
   device.height = Image->Picture().height();
-  device.scheme = main_.FullScheme;
+  device.scheme = Scheme();
   TBitmap bitmap;
   density_ = ColourBitmap(device, counts_, bitmap);
   Image->SetPicture(bitmap, ShownRatio);
@@ -450,7 +498,7 @@ void TFullPicture::Recolour() {
 }
 
 QString TFullPicture::ColoursText() const {
-  const std::optional<ColourScheme>& scheme = main_.FullScheme;
+  const std::optional<ColourScheme>& scheme = Scheme();
   if (!scheme) return ThreeBands();
   QString name = QStringLiteral("%1 renk").arg(scheme->stops.size());
   for (const Palette& p : Palettes())
@@ -461,7 +509,7 @@ QString TFullPicture::ColoursText() const {
 
 void TFullPicture::GoTo(const ViewStep* step) {
   if (!step) return;
-  main_.ShowStepSettings(step);
+  StepSettings(step);
   if (!ShowsCurrent()) {
     Image->move(0, 0);
     Draw();
@@ -474,11 +522,13 @@ void TFullPicture::GoTo(const ViewStep* step) {
 }
 
 bool TFullPicture::ShowsCurrent() const {
-  return !Image->Picture().isNull() && main_.ShowsSelected(Shown);
+  if (Image->Picture().isNull()) return false;
+  return Shown.view == State().CurrentView() && Shown.limit == SelectedLimit() &&
+         Shown.order == SelectedOrder();
 }
 
 void TFullPicture::Pan(int dx, int dy) {
-  Step([this, dx, dy] { main_.State.Pan(dx, dy); });
+  Step([this, dx, dy] { State().Pan(dx, dy); });
 }
 
 void TFullPicture::Leave() {
@@ -489,13 +539,14 @@ void TFullPicture::Leave() {
   Image->move(0, 0);
   hide();
   // The keyboard goes back at once: keys that follow are the main window's.
-  main_.activateWindow();
+  opener_->activateWindow();
+  opener_->setFocus(Qt::ActiveWindowFocusReason);
   emit left();
 }
 
 void TFullPicture::ShowPoint(QPoint at) {
   // While dragging, the number under the pointer in the view dragged to.
-  const View view = dragging_ ? DraggedView(at) : main_.State.CurrentView();
+  const View view = dragging_ ? DraggedView(at) : State().CurrentView();
   const Extended re = PointRe(view, at.x(), Image->width());
   const Extended im = PointIm(view, at.y(), Image->height());
   Say(QString::fromStdU16String(CoordinateText(re, im, DecimalSeparator())));
@@ -552,7 +603,7 @@ void TFullPicture::mouseReleaseEvent(QMouseEvent* e) {
     }
     try {
       // The view moves at once; the picture shifted stays in sight while it is drawn.
-      main_.State.Pan(-moved.x(), -moved.y());
+      State().Pan(-moved.x(), -moved.y());
       Draw();
     } catch (...) {
       StopDrawing(false);
@@ -571,7 +622,7 @@ void TFullPicture::wheelEvent(QWheelEvent* e) {
     wheelRest_ -= in ? 120 : -120;
     Dispatch([&] {
       Step([&, p = main_.UpDown->Position()] {
-        main_.State.ZoomAbout(at.x(), at.y(), Image->width(), Image->height(), p, in);
+        State().ZoomAbout(at.x(), at.y(), Image->width(), Image->height(), p, in);
       });
     });
   }
@@ -582,9 +633,69 @@ void TFullPicture::resizeEvent(QResizeEvent*) {
   Sketch->setGeometry(rect());
   Gauge->move(width() - Gauge->width() - 4, height() - Gauge->height() - 4);
   Status->move(0, height() - Status->height());
+  Limit->move(width() - Limit->width(), 0);
   Status->raise();
   Hint->raise();
+  Limit->raise();
   Gauge->raise();
+}
+
+Explorer& TFullPicture::State() const {
+  return julia_ ? julia_->state : main_.State;
+}
+
+int TFullPicture::SelectedLimit() const {
+  return julia_ ? julia_->limit : main_.SelectedLimit();
+}
+
+ChannelOrder TFullPicture::SelectedOrder() const {
+  return julia_ ? julia_->order : SelectedChannelOrder(main_);
+}
+
+std::optional<ColourScheme>& TFullPicture::Scheme() const {
+  return julia_ ? julia_->scheme : main_.FullScheme;
+}
+
+View TFullPicture::DetailSquare(int side) {
+  return {0, 0, Extended(side) / 4.0L};
+}
+
+PictureSettings TFullPicture::Selected() const {
+  PictureSettings settings;
+  if (julia_) {
+    settings.julia = settings.juliaView = true;
+    settings.cRe = julia_->cRe;
+    settings.cIm = julia_->cIm;
+  }
+  settings.view = State().CurrentView();
+  settings.limit = SelectedLimit();
+  settings.order = SelectedOrder();
+  settings.width = Image->width();
+  settings.height = Image->height();
+  return settings;
+}
+
+void TFullPicture::StepSettings(const ViewStep* step) {
+  if (!julia_) return main_.ShowStepSettings(step);
+  if (step->limit) julia_->limit = *step->limit;
+  if (step->order) julia_->order = *step->order;
+  ShowLimit();
+}
+
+void TFullPicture::SetLimit(bool doubled) {
+  const std::int64_t l = julia_->limit;
+  const int limit = int(std::clamp<std::int64_t>(doubled ? 2 * l : l / 2, kLeastLimit,
+                                                 std::numeric_limits<std::int32_t>::max()));
+  if (limit == julia_->limit) return ShowLimit();
+  Step([&] { julia_->limit = limit; });
+  ShowLimit();
+}
+
+void TFullPicture::ShowLimit() {
+  if (!julia_) return;
+  Limit->setText(LimitShown(julia_->limit));
+  Limit->adjustSize();
+  Limit->move(width() - Limit->width(), 0);
 }
 
 void TFullPicture::closeEvent(QCloseEvent* e) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CoarseToFine.h"
+#include "Explorer.h"
 
 #include "Gauge.h"
 #include "Image.h"
@@ -53,10 +54,18 @@ class TSketch : public QWidget {
 // its fields. Dragging pans, the wheel zooms about the pointer by the
 // up-down's factor, the main window's keys work here on this picture, and
 // F11 or Esc leaves it: the main window then draws the view reached.
+//
+// Or the Julia set of one c, over a view, total, history, limit, colour order
+// and scheme of its own, the same keys and mouse exploring them; the main
+// window's are not touched. It is a window of opener's, which gets the
+// keyboard back when it is left.
 class TFullPicture : public QWidget {
   Q_OBJECT
  public:
   explicit TFullPicture(TMainForm& main);
+  // The Julia view of julia (its c, view per logical pixel, limit, order and
+  // scheme), its history starting there.
+  TFullPicture(TMainForm& main, QWidget* opener, const PictureSettings& julia);
   ~TFullPicture() override;
 
   TImage* Image;    // the exact picture of the view Shown, the one Ctrl+S saves
@@ -77,6 +86,10 @@ class TFullPicture : public QWidget {
   // next and the previous scheme (the three bands among them), + and -
   // denser and sparser, [ and ] the offset back and on, A the automatic density.
   QAction* ColourActions[7];
+  // The Julia set's limit: L doubles it, Shift+L halves it (from 8 to the
+  // largest), each drawn anew; Limit shows it at the top right.
+  QAction* LimitActions[2];
+  QLabel* Limit;
   QLabel* Hint;  // the colour keys, until the pointer moves or one is pressed
 
   // Starts drawing the current view at this widget's size, coarse to fine,
@@ -99,6 +112,22 @@ class TFullPicture : public QWidget {
   void Resume() {
     if (levels_) levels_->Resume();
   }
+
+  // Whether this explores a Julia set; its view, total and history, else the
+  // main window's.
+  bool IsJulia() const { return julia_ != nullptr; }
+  // The Julia set's c (0 for the Mandelbrot view).
+  Extended JuliaRe() const { return julia_ ? julia_->cRe : 0; }
+  Extended JuliaIm() const { return julia_ ? julia_->cIm : 0; }
+  Explorer& State() const;
+  // The limit, colour order and scheme a new picture is drawn with.
+  int SelectedLimit() const;
+  ChannelOrder SelectedOrder() const;
+  std::optional<ColourScheme>& Scheme() const;
+
+  // The Julia view a square of side pixels shows the detail picture's
+  // square in: centred on 0, 4 units across it.
+  static View DetailSquare(int side);
 
   // What the picture on screen shows, as drawn (logical pixels), and the
   // device pixels per logical one.
@@ -161,7 +190,27 @@ class TFullPicture : public QWidget {
   std::optional<ColourScheme> UsedScheme() const;
   QString ColoursText() const;
 
+  // The children, keys and look, for either plane.
+  void Build();
+  // The current view's settings at this picture's size.
+  PictureSettings Selected() const;
+  // The limit and colour order a step was drawn with, made the selected ones.
+  void StepSettings(const ViewStep* step);
+  void SetLimit(bool doubled);
+  void ShowLimit();
+
   TMainForm& main_;
+  // Where the keyboard goes back to when it is left.
+  QWidget* opener_;
+  // The Julia set explored, with its own state and settings.
+  struct Julia {
+    Extended cRe = 0, cIm = 0;
+    Explorer state;
+    int limit = 0;
+    ChannelOrder order = ChannelOrder::RedGreenBlue;
+    std::optional<ColourScheme> scheme;
+  };
+  std::unique_ptr<Julia> julia_;
   bool drawing_ = false;
   bool dragging_ = false;
   // The levels under way and what they draw: the settings of a view, at

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <stdexcept>
 
+#include "MainUnit.h"
 #include "NumberText.h"
 #include "PictureDialogs.h"
 #include "PictureDrawing.h"
@@ -51,6 +52,18 @@ TJuliaForm::TJuliaForm(QWidget* owner) : TForm(owner) {
   addAction(CopyAction);
   connect(CopyAction, &QAction::triggered, this,
           [this] { Dispatch([this] { CopyActionExecute(CopyAction); }); });
+  FullScreenAction = new QAction(this);
+  FullScreenAction->setObjectName(QStringLiteral("FullScreenAction"));
+  FullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
+  addAction(FullScreenAction);
+  connect(FullScreenAction, &QAction::triggered, this,
+          [this] { Dispatch([this] { FullScreenActionExecute(FullScreenAction); }); });
+}
+
+void TJuliaForm::FullScreenActionExecute(TObject*) {
+  // Not in the middle of the detail picture's drawing, whose loop runs here.
+  if (!drawn_) return;
+  MainForm->ShowFullJulia(this, MainForm->FullJuliaStart(re_, im_, order_));
 }
 
 void TJuliaForm::CopyActionExecute(TObject*) {

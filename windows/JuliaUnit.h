@@ -30,6 +30,10 @@ class TJuliaForm : public TForm {
   // Ctrl+C: the picture as one line of the render command's options.
   QAction* CopyAction;
   void CopyActionExecute(TObject* Sender);
+  // F11: this Julia set on the whole screen, from the detail picture's
+  // square; left, this window has the keyboard again.
+  QAction* FullScreenAction;
+  void FullScreenActionExecute(TObject* Sender);
 
   // What the window shows, given by its opener before it is shown: the
   // parameter c, the text that names it in the caption, the channel order.

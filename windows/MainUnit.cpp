@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
@@ -225,6 +226,10 @@ TMainForm::TMainForm() {
        "VideoAction",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
        &TMainForm::VideoActionExecute},
+      {FullJuliaAction,
+       "FullJuliaAction",
+       {QKeySequence(Qt::Key_J)},
+       &TMainForm::FullJuliaActionExecute},
   };
   for (const Command& c : commands) {
     c.action = new QAction(this);
@@ -381,19 +386,40 @@ void TMainForm::ShowStepSettings(const ViewStep* step) {
   if (step->order) OrderButton(*this, *step->order)->setChecked(true);
 }
 
-void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const PictureSettings& shown,
-                           qreal ratio, Extended total) {
-  if (picture.isNull()) return;  // nothing drawn yet
-  const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
-                           .arg(QString::fromStdU16String(NumberText(total, u'.')))
-                           .arg(shown.limit);
-  // What the screen shows, at its device pixels, with the scale that goes with them.
+namespace {
+
+// A picture as shown, at its device pixels with the scale that goes with
+// them, into a PNG file the user names, offered as name.
+void SaveShown(QWidget* parent, const QImage& picture, const PictureSettings& shown, qreal ratio,
+               Extended total, const QString& name) {
   PictureSettings device = shown;
   device.view.pixelScale = shown.view.pixelScale * Extended(ratio);
   device.width = picture.width();
   device.height = picture.height();
   SavePictureAs(parent, picture, DescribePicture(device, total, shown.view.pixelScale, ratio),
                 name);
+}
+
+}  // namespace
+
+void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const PictureSettings& shown,
+                           qreal ratio, Extended total) {
+  if (picture.isNull()) return;  // nothing drawn yet
+  const QString name = QStringLiteral("mandelbrot-%1x-%2.png")
+                           .arg(QString::fromStdU16String(NumberText(total, u'.')))
+                           .arg(shown.limit);
+  SaveShown(parent, picture, shown, ratio, total, name);
+}
+
+void SaveJuliaView(QWidget* parent, const QImage& picture, const PictureSettings& shown,
+                   qreal ratio, Extended total) {
+  if (picture.isNull()) return;
+  // In brackets: a minus of c after a hyphen would read as two.
+  const QString name = QStringLiteral("julia(%1)-%2x-%3.png")
+                           .arg(QString::fromStdU16String(CoordinateText(shown.cRe, shown.cIm)))
+                           .arg(QString::fromStdU16String(NumberText(total, u'.')))
+                           .arg(shown.limit);
+  SaveShown(parent, picture, shown, ratio, total, name);
 }
 
 void TMainForm::SaveActionExecute(TObject*) {
@@ -541,9 +567,10 @@ void TMainForm::OpenJulia(Extended cRe, Extended cIm, ChannelOrder order) {
 }
 
 void TMainForm::OpenJuliaView(const PictureSettings& view) {
-  JuliaView = view;
-  Status->SetPanelText(1, JuliaViewOnFullScreen());
-  OpenJulia(view.cRe, view.cIm, view.order);
+  Command([this, view] {
+    ShowFullJulia(this, view);
+    return true;
+  });
 }
 
 void TMainForm::BackActionExecute(TObject*) {
@@ -619,6 +646,48 @@ void TMainForm::FullScreenActionExecute(TObject*) {
     full->activateWindow();
     full->Draw();
     // The main picture is drawn again once the full picture is left.
+    return true;
+  });
+}
+
+PictureSettings TMainForm::FullJuliaStart(Extended cRe, Extended cIm, ChannelOrder order) const {
+  PictureSettings julia;
+  julia.julia = julia.juliaView = true;
+  julia.cRe = cRe;
+  julia.cIm = cIm;
+  const QSize size = screen()->geometry().size();
+  julia.view = TFullPicture::DetailSquare(std::min(size.width(), size.height()));
+  julia.limit = kDetailLimit;
+  julia.order = order;
+  return julia;
+}
+
+void TMainForm::ShowFullJulia(QWidget* opener, const PictureSettings& julia) {
+  if (FullPicture) return;
+  auto* full = new TFullPicture(*this, opener, julia);
+  FullPicture = full;
+  connect(full, &TFullPicture::left, this, [this] {
+    // Nothing of the main window's changed: it draws nothing.
+    if (FullPicture) FullPicture->deleteLater();
+    FullPicture = nullptr;
+  });
+  full->setGeometry(screen()->geometry());
+  full->showFullScreen();
+  full->activateWindow();
+  full->Draw();
+}
+
+void TMainForm::FullJuliaActionExecute(TObject*) {
+  if (PageControl->currentWidget() != TabSheet2 ||
+      !Box->rect().contains(Box->mapFromGlobal(QCursor::pos())))
+    return;
+  // The c the readout shows for the pointer, as a press there takes it.
+  const View& view = State.CurrentView();
+  const Extended re = PointRe(view, pointer_.x(), Image->width());
+  const Extended im = PointIm(view, pointer_.y(), Image->height());
+  const ChannelOrder order = SelectedChannelOrder(*this);
+  Command([this, re, im, order] {
+    ShowFullJulia(this, FullJuliaStart(re, im, order));
     return true;
   });
 }

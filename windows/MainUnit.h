@@ -81,6 +81,7 @@ class TMainForm : public TForm {
   QAction* PanDownAction;
   QAction* FullScreenAction;  // F11: the view on the whole screen
   QAction* VideoAction;       // Ctrl+Shift+S: a zoom video to the view shown
+  QAction* FullJuliaAction;   // J on the Julia tab: the Julia set under the pointer, full screen
 
   void ExitBtnClick(TObject* Sender);
   void DrawBtnClick(TObject* Sender);
@@ -119,6 +120,16 @@ class TMainForm : public TForm {
   // The dialog of a zoom video from the initial view to the picture shown,
   // or the video under way.
   void VideoActionExecute(TObject* Sender);
+  // The Julia set of the c under the pointer on the whole screen, when the
+  // pointer is over the picture of the Julia tab.
+  void FullJuliaActionExecute(TObject* Sender);
+  // The Julia view of julia (c, view per logical pixel, limit, order, scheme)
+  // on the whole screen, over opener, which gets the keyboard back when it
+  // is left. The main window's view, history and fields stay as they are.
+  void ShowFullJulia(QWidget* opener, const PictureSettings& julia);
+  // A Julia view of c on the whole screen at the detail picture's square, its
+  // limit and the three bands in order.
+  PictureSettings FullJuliaStart(Extended cRe, Extended cIm, ChannelOrder order) const;
   // The zoom video, written in the background (one at a time).
   TVideoMaker* Video = nullptr;
   // The full-screen picture while it is shown, else null.
@@ -147,10 +158,6 @@ class TMainForm : public TForm {
   // What the user explores: the view, the total, the history and the Julia
   // parameter. The window asks it for a new view, then draws.
   Explorer State;
-  // The Julia view pasted or opened last, its scale per logical pixel (the
-  // size the main picture's, or its file's), for the full-screen Julia
-  // picture.
-  std::optional<PictureSettings> JuliaView;
 
   // Where the pointer was over the picture last.
   QPoint Pointer() const { return pointer_; }
@@ -197,9 +204,9 @@ class TMainForm : public TForm {
   void LeaveTextField();
   // The Julia window for c, once no drawing is under way.
   void OpenJulia(Extended cRe, Extended cIm, ChannelOrder order);
-  // A Julia view, pasted or opened: kept in JuliaView for the full-screen
-  // Julia picture to open; until it does, the status bar says so and the
-  // Julia window of its c opens.
+  // A Julia view, pasted or opened, its scale per logical pixel (the size
+  // the main picture's, or its file's): on the whole screen, once no drawing
+  // is under way.
   void OpenJuliaView(const PictureSettings& view);
   std::function<bool()> afterDrawing_;
   bool runningCommands_ = false;
@@ -226,6 +233,10 @@ NamedView ClipboardView();
 // device pixels per logical one, into a PNG file the user names.
 void SaveMandelbrotPicture(QWidget* parent, const QImage& picture, const PictureSettings& shown,
                            qreal ratio, Extended total);
+
+// A Julia view as shown, the same way, as render --julia writes its file.
+void SaveJuliaView(QWidget* parent, const QImage& picture, const PictureSettings& shown,
+                   qreal ratio, Extended total);
 
 // The main window made and shown as start-up does (its creation event and the
 // first drawing included) and set as MainForm; the caller owns it.

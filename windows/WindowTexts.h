@@ -48,12 +48,16 @@ inline std::string JuliaNotHere() {
   return "Bir Julia resmi burada açılmaz: ana pencerede yapıştırın";
 }
 
-// A Julia view pasted or opened in the main window: its c's Julia window
-// opens meanwhile.
-inline QString JuliaViewOnFullScreen() {
-  return QStringLiteral(
-      "Yakınlaştırılmış Julia görünümleri tam ekranda açılacak: şimdilik c'nin Julia "
-      "penceresi açıldı.");
+// The full-screen Julia set's limit, with its keys.
+inline QString LimitShown(int limit) {
+  return QStringLiteral("Detay: %1   (L: iki katı, Shift+L: yarısı)").arg(limit);
+}
+// Keys of the Mandelbrot view that the full-screen Julia set does not take.
+inline std::string NoPasteOnJulia() {
+  return "Julia kümesinde yapıştırılmaz: ana pencerede yapıştırın";
+}
+inline std::string NoJuliaVideo() {
+  return "Julia kümesinin yaklaşım videosu yapılmaz";
 }
 
 // Why Ctrl+S saved nothing: the picture is still being drawn.
