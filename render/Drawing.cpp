@@ -145,13 +145,13 @@ void JuliaViewRowCounts(const View& view, Extended cRe, Extended cIm, int w, int
   }
 }
 
-void JuliaViewPixelCounts(const View& view, Extended cRe, Extended cIm, int w, int h,
-                          const Pixel* pixels, std::size_t n, int limit, Extended threshold,
-                          std::uint32_t* out, const std::atomic<bool>* stop) {
-  for (std::size_t i = 0; i < n; ++i) {
-    out[i] = std::uint32_t(JuliaViewCount(JuliaViewRe(view, pixels[i].x, w),
-                                          JuliaViewIm(view, pixels[i].y, h), cRe, cIm, limit,
-                                          threshold, stop));
+void JuliaViewListCounts(const View& view, Extended cRe, Extended cIm, int w, int h, int X,
+                         const int* ys, int n, int limit, Extended threshold, std::uint32_t* out,
+                         const std::atomic<bool>* stop) {
+  const Extended x0 = JuliaViewRe(view, X, w);
+  for (int i = 0; i < n; ++i) {
+    out[i] = std::uint32_t(
+        JuliaViewCount(x0, JuliaViewIm(view, ys[i], h), cRe, cIm, limit, threshold, stop));
     if (stop && stop->load(std::memory_order_relaxed)) return;
   }
 }

@@ -55,11 +55,6 @@ void MandelbrotColumn(const View& view, int x, int halfH, int limit, Extended th
                       ChannelOrder order, Colour* out, const std::atomic<bool>* stop = nullptr,
                       bool mirror = true, Kernel kernel = Kernel::Certified);
 
-// A pixel of a picture: column x, row y from the top left.
-struct Pixel {
-  int x, y;
-};
-
 // The escape counts of a w by h Julia view of c (JuliaViewRe, JuliaViewIm
 // give each pixel's start point) at the limit: column X's rows first .. end - 1,
 // row Y to out[(Y - first) * stride]; or any pixels, pixels[i] to out[i]. A
@@ -67,9 +62,11 @@ struct Pixel {
 void JuliaViewRowCounts(const View& view, Extended cRe, Extended cIm, int w, int h, int X,
                         int first, int end, int limit, Extended threshold, std::uint32_t* out,
                         std::size_t stride, const std::atomic<bool>* stop = nullptr);
-void JuliaViewPixelCounts(const View& view, Extended cRe, Extended cIm, int w, int h,
-                          const Pixel* pixels, std::size_t n, int limit, Extended threshold,
-                          std::uint32_t* out, const std::atomic<bool>* stop = nullptr);
+// The same counts of column X at the picture rows ys[0 .. n - 1], to
+// out[0 .. n - 1], any rows in any order.
+void JuliaViewListCounts(const View& view, Extended cRe, Extended cIm, int w, int h, int X,
+                         const int* ys, int n, int limit, Extended threshold, std::uint32_t* out,
+                         const std::atomic<bool>* stop = nullptr);
 
 using RampFunction = RampValues (*)(int);
 

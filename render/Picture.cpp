@@ -66,25 +66,6 @@ PictureColumns CountColumns(const PictureSettings& s) {
                  : MandelbrotCountColumns(s.view, s.width, s.height, s.limit);
 }
 
-bool PixelCounts(const PictureSettings& s, const Pixel* pixels, std::size_t n, std::uint32_t* out,
-                 int workers, const std::atomic<bool>& stop) {
-  const Extended threshold = EscapeThreshold();
-  const int w = s.width, h = s.height;
-  ForEachChunk(n, 64, workers, [&](std::size_t begin, std::size_t end) {
-    if (s.julia) {
-      JuliaViewPixelCounts(s.view, s.cRe, s.cIm, w, h, pixels + begin, end - begin, s.limit,
-                           threshold, out + begin, &stop);
-      return;
-    }
-    // Pixel (X, Y) is the centred column X - w/2 and row Y - h/2, as Columns has it.
-    for (std::size_t i = begin; i < end; ++i)
-      out[i] = std::uint32_t(MandelbrotCount(ViewRe(s.view, pixels[i].x - w / 2),
-                                             ViewIm(s.view, pixels[i].y - h / 2), s.limit,
-                                             threshold, &stop));
-  });
-  return !stop.load(std::memory_order_relaxed);
-}
-
 PlanePixels MandelbrotPlane(const View& view, int w, int h, int limit) {
   const Extended threshold = EscapeThreshold();
   // Centred row y is Y - h/2, and -0 is on the axis too.
@@ -98,11 +79,7 @@ PlanePixels MandelbrotPlane(const View& view, int w, int h, int limit) {
 PlanePixels JuliaViewPlane(const View& view, Extended cRe, Extended cIm, int w, int h, int limit) {
   const Extended threshold = EscapeThreshold();
   return {[=](int X, const int* ys, int n, std::uint32_t* out, const std::atomic<bool>& stop) {
-            std::vector<Pixel> pixels(std::size_t(std::max(0, n)));
-            for (int i = 0; i < n; ++i)
-              pixels[std::size_t(i)] = {X, ys[i]};
-            JuliaViewPixelCounts(view, cRe, cIm, w, h, pixels.data(), pixels.size(), limit,
-                                 threshold, out, &stop);
+            JuliaViewListCounts(view, cRe, cIm, w, h, X, ys, n, limit, threshold, out, &stop);
           },
           -1};
 }

@@ -65,12 +65,6 @@ PictureColumns JuliaViewCountColumns(const View& view, Extended cRe, Extended cI
 // MandelbrotCountColumns or JuliaViewCountColumns.
 PictureColumns CountColumns(const PictureSettings& settings);
 
-// The counts of any pixels of a picture with a view at its size, pixels[i]
-// to out[i], on `workers` threads of the drawings' pool (0: on this one):
-// each the count its picture has there. False, unfinished, once stop is set.
-bool PixelCounts(const PictureSettings& settings, const Pixel* pixels, std::size_t n,
-                 std::uint32_t* out, int workers, const std::atomic<bool>& stop);
-
 // The same picture's pixels for a drawing coarse to fine: the counts
 // MandelbrotCountColumns gives at their places, rows mirrored across the real
 // axis when the centre is on it.

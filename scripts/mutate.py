@@ -410,7 +410,7 @@ MUTATIONS = [
     ("julia-view-not-flipped", "render/View.h", "return -ViewIm(v, Y - h / 2);", "return ViewIm(v, Y - h / 2);", "the renderer's downward imaginary part as z0's"),
     ("julia-view-column-offset", "render/View.h", "return ViewRe(v, X - w / 2);", "return ViewRe(v, X - (w + 1) / 2);", "a column off at an odd width"),
     ("julia-view-z0-c-swapped", "render/Drawing.cpp", "JuliaViewCount(x0, JuliaViewIm(view, Y, h), cRe, cIm, limit, threshold, stop)", "JuliaViewCount(cRe, cIm, x0, JuliaViewIm(view, Y, h), limit, threshold, stop)", ""),
-    ("julia-view-pixels-swapped", "render/Drawing.cpp", "JuliaViewIm(view, pixels[i].y, h), cRe, cIm, limit,", "JuliaViewIm(view, pixels[i].x, h), cRe, cIm, limit,", ""),
+    ("julia-view-pixels-swapped", "render/Drawing.cpp", "JuliaViewCount(x0, JuliaViewIm(view, ys[i], h), cRe, cIm, limit, threshold, stop));", "JuliaViewCount(x0, JuliaViewIm(view, ys[n - 1 - i], h), cRe, cIm, limit, threshold, stop));", ""),
     ("julia-view-band-as-mandelbrot", "render/Picture.cpp", "      if (settings.julia)\n        JuliaViewRowCounts", "      if (false)\n        JuliaViewRowCounts", ""),
     ("julia-view-picture-as-detail", "render/Picture.cpp", "if (HasView(settings) && (settings.scheme || settings.julia)) {", "if (!settings.julia && settings.scheme) {", ""),
     ("save-julia-view-as-detail", "files/SavedPicture.cpp", "settings.juliaView = Find(texts, kCentre) != nullptr;", "settings.juliaView = false;", ""),

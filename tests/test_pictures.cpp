@@ -335,14 +335,19 @@ class TestPictures : public QObject {
     Picture pixels;
     QVERIFY(RenderPicture(s, 3, stop, pixels));
     QVERIFY2(pixels == want, qPrintable(FirstDifference(pixels, want, w)));
-    // Every fifth pixel, from the last one back.
-    std::vector<Pixel> some;
-    for (int i = w * h - 1; i >= 0; i -= 5)
-      some.push_back({i % w, i / w});
-    std::vector<std::uint32_t> someCounts(some.size());
-    QVERIFY(PixelCounts(s, some.data(), some.size(), someCounts.data(), 2, stop));
-    for (std::size_t k = 0; k < some.size(); ++k)
-      QCOMPARE(someCounts[k], std::uint32_t(plain[std::size_t(some[k].y * w + some[k].x)]));
+    // Every fifth row of each column, from the last one back, as the
+    // full-screen picture asks for its levels.
+    const PlanePixels plane = JuliaViewPlane(s.view, s.cRe, s.cIm, w, h, limit);
+    QCOMPARE(plane.mirror, -1);
+    for (int X = w - 1; X >= 0; --X) {
+      std::vector<int> ys;
+      for (int Y = h - 1 - X % 5; Y >= 0; Y -= 5)
+        ys.push_back(Y);
+      std::vector<std::uint32_t> some(ys.size());
+      plane.counts(X, ys.data(), int(ys.size()), some.data(), stop);
+      for (std::size_t k = 0; k < ys.size(); ++k)
+        QCOMPARE(some[k], std::uint32_t(plain[std::size_t(ys[k] * w + X)]));
+    }
     Picture banded;
     QVERIFY(RenderBands(s, 2, stop, [&](int, int rows, const Colour* colours) {
       banded.insert(banded.end(), colours, colours + std::size_t(rows) * std::size_t(w));
