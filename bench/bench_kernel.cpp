@@ -3,12 +3,14 @@
 // flight, on one core and on every core; and two orbits in flight against
 // one orbit after another. Prints the vector instruction set that ran.
 //   build/bench/bench_kernel [repeats] [TARGET] [CASE] [--size WxH] [--one-core] [--vectors]
+//                            [--no-shadow]
 // TARGET: AVX3, AVX2, SSE4, SSSE3, SCALAR (EMU128 with clang), or "best"
 // (also when absent); CASE: the number of one case of the table (1-6) alone,
 // 0 for all. --size: the one-core picture's size (400x320 unless said);
 // --one-core: no run on every core; --vectors: the certified kernel takes
 // every chunk through its vectors, with no choice of the pair where they do
-// not pay.
+// not pay; --no-shadow: no shadow orbits for the points the double orbits
+// leave. After each case, who counted its points on one core.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
       everyCore = false;
     } else if (std::strcmp(argv[i], "--vectors") == 0) {
       UseCertifiedChoice(CertifiedChoice::Vectors);
+    } else if (std::strcmp(argv[i], "--no-shadow") == 0) {
+      UseShadowOrbits(ShadowOrbits::Off);
     } else {
       args.push_back(argv[i]);
     }
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
               CertifiedTargetName(CertifiedTarget()), repeats, cores, width, height);
   std::printf("%-24s %21s %21s\n", "", "one core", "every core");
   std::printf("%-24s %10s %10s %10s %10s\n", "", "paired", "certified", "paired", "certified");
+  KernelShares shares = CertifiedShares();
   for (const Case& c : cases) {
     if (only != 0 && &c != &cases[only - 1]) continue;
     const auto [paired1, certified1] =
@@ -108,6 +113,15 @@ int main(int argc, char** argv) {
     std::printf("%-24s %9.4fs %9.4fs %9.4fs %9.4fs   %.2fx (target %.2fx), %.2fx (target %.2fx)\n",
                 c.name, paired1, certified1, pairedN, certifiedN, paired1 / certified1, c.oneTarget,
                 pairedN / certifiedN, c.allTarget);
+    // Who counted the one-core pictures' points, this thread's certified runs.
+    const KernelShares now = CertifiedShares();
+    const double all = double(now.doubles - shares.doubles + now.shadows - shares.shadows +
+                              now.pair - shares.pair);
+    std::printf("%-24s points: double orbits %.1f %%, shadow orbits %.1f %%, x87 %.1f %%\n", "",
+                100 * double(now.doubles - shares.doubles) / all,
+                100 * double(now.shadows - shares.shadows) / all,
+                100 * double(now.pair - shares.pair) / all);
+    shares = CertifiedShares();
   }
   if (only != 0) return 0;
   std::printf("\none core, best of %d: one x87 orbit after another against two in flight\n",

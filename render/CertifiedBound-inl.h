@@ -43,3 +43,22 @@ template <class V>
 inline V DiscReach(V apart, V e, V grow, V floor) {
   return MulAdd(apart, grow, e + floor) * grow;
 }
+
+// One step of the shadow orbit (see CertifiedTerms) from an iterate the test
+// found within its radius: re + reLo, im + imLo, each high half on the grid,
+// and c = cr + crLo, ci + ciLo. The fused products are exact.
+template <class V>
+inline void ShadowStep(V& re, V& reLo, V& im, V& imLo, V cr, V crLo, V ci, V ciLo, V grid, V two) {
+  const V u = re - im, v = re + im;  // re^2 - im^2 = u v
+  const V p = u * v, pg = (p + grid) - grid;
+  const V lowRe = MulAdd(two, MulSub(re, reLo, im * imLo), MulSub(u, v, p) + (p - pg)) + crLo;
+  const V q = re * im, qg = (q + grid) - grid;
+  const V lowIm =
+      MulAdd(two, MulAdd(re, imLo, MulAdd(reLo, im, MulSub(re, im, q) + (q - qg))), ciLo);
+  const V highRe = pg + cr, highIm = MulAdd(two, qg, ci);
+  const V carryRe = (lowRe + grid) - grid, carryIm = (lowIm + grid) - grid;
+  re = highRe + carryRe;
+  reLo = lowRe - carryRe;
+  im = highIm + carryIm;
+  imLo = lowIm - carryIm;
+}

@@ -29,6 +29,9 @@ struct Job {
   double cr;
   const double* ci;  // count points, then zeros up to the padding
   const double* k;
+  // The shadow orbit's c: cr and ci on its grid, these the rest.
+  double crLo;
+  const double* ciLo;
   int count, limit;
   double radius;  // InsideRadius of the threshold
   double above;   // the threshold, rounded up to a double
@@ -50,7 +53,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // Counts the points of the job into counts[0 .. count - 1], or kUnproven
 // where a test comes that the bound cannot decide. Two vectors of lanes step
-// side by side, so that one's operations fill the other's waits.
+// side by side, so that one's operations fill the other's waits. The orbits
+// are doubles, or with kShadow the shadow orbits of about 100 bits (see
+// CertifiedTerms), which only a processor with fused multiplies runs.
 //
 // First every point takes the same few steps, a vector of points at a time,
 // which ends most points outside the set at the cost of a few idle lanes.
@@ -58,16 +63,29 @@ namespace hn = hwy::HWY_NAMESPACE;
 // point as soon as its own ends: by escape, by its limit, by a return that
 // proves it inside, or by a test the bound cannot decide. A stop set
 // meanwhile leaves the counts meaningless.
-void RunCertified(const certified::Job& job, int* counts) {
+// Out of the template below, where GCC 12 cannot take it in a lambda.
+constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
+
+template <bool kShadow>
+void RunOrbits(const certified::Job& job, int* counts) {
   using T = CertifiedTerms;
   const hn::ScalableTag<double> d;
+#if !HWY_NATIVE_FMA
+  if constexpr (kShadow) {
+    // Its products are exact only fused.
+    std::fill(counts, counts + job.count, certified::kUnproven);
+    return;
+  }
+#endif
   using V = hn::Vec<decltype(d)>;
   using M = hn::Mask<decltype(d)>;
-  constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
   constexpr int kFirstSteps = 16;
   const std::size_t lanes = hn::Lanes(d);
-  const V magScale = hn::Set(d, T::kMagScale), magFloor = hn::Set(d, T::kMagFloor);
-  const V twiceGrow = hn::Set(d, T::kTwiceGrow), squareTerm = hn::Set(d, T::kSquareTerm);
+  const V magScale = hn::Set(d, T::kMagScale);
+  const V magFloor = hn::Set(d, kShadow ? T::kShadowMagFloor : T::kMagFloor);
+  const V twiceGrow = hn::Set(d, T::kTwiceGrow);
+  const V squareTerm = hn::Set(d, kShadow ? T::kShadowSquareTerm : T::kSquareTerm);
+  const V grid = hn::Set(d, T::kShadowGrid), two = hn::Set(d, 2.0), crLo = hn::Set(d, job.crLo);
   const V grow = hn::Set(d, T::kGrow), twiceRadius = hn::Set(d, 2 * job.radius);
   const V zero = hn::Zero(d), one = hn::Set(d, 1.0), none = hn::Set(d, HUGE_VAL);
   const V cr = hn::Set(d, job.cr);
@@ -75,39 +93,51 @@ void RunCertified(const certified::Job& job, int* counts) {
   // The vectors of a group while it steps: the iterate and its squares, the
   // error's growth A there and the error's bound; a trial bound (none: no
   // trial) with the largest test value it has met; each lane's c_im and
-  // term, read where they lie.
+  // term, read where they lie. A shadow orbit's iterate is zr + zrLo, zi +
+  // ziLo, its squares those of zr and zi.
   struct State {
-    V zr, zi, zr2, zi2, growth, e, trial, worst;
+    V zr, zi, zr2, zi2, growth, e, trial, worst, zrLo, ziLo;
     M busy;
-    const double *ci, *k;
+    const double *ci, *k, *ciLo;
   };
   const auto start = [&](State& s, V zr, V zi, V e, V trial, V worst, M busy, const double* ci,
-                         const double* k) {
-    s = {zr, zi, zr * zr, zi * zi, zero, e, trial, worst, busy, ci, k};
+                         const double* k, V zrLo, V ziLo, const double* ciLo) {
+    s = {zr, zi, zr * zr, zi * zi, zero, e, trial, worst, zrLo, ziLo, busy, ci, k, ciLo};
     s.growth = ErrorGrowth(hn::Sqrt(s.zr2 + s.zi2), magScale, magFloor);
+  };
+  const auto shadowStep = [&](State& s) HWY_ATTR {
+    ShadowStep(s.zr, s.zrLo, s.zi, s.ziLo, cr, crLo, hn::LoadU(d, s.ci), hn::LoadU(d, s.ciLo), grid,
+               two);
   };
   // One step; the lanes whose test the bound does not prove passed.
   const auto step = [&](State& s) HWY_ATTR {
     const V q = StepTerm(s.zr2 + s.zi2, hn::LoadU(d, s.k), squareTerm);
-    const V zri = s.zr * s.zi;
     s.e = NextBound(s.e, s.growth, q, grow);
-    s.trial = NextBound(s.trial, s.growth, q, grow);
-    s.zr = (s.zr2 + cr) - s.zi2;
-    s.zi = (zri + zri) + hn::LoadU(d, s.ci);
+    if constexpr (kShadow) {
+      shadowStep(s);
+    } else {
+      const V zri = s.zr * s.zi;
+      s.trial = NextBound(s.trial, s.growth, q, grow);
+      s.zr = (s.zr2 + cr) - s.zi2;
+      s.zi = (zri + zri) + hn::LoadU(d, s.ci);
+    }
     s.zr2 = s.zr * s.zr;
     s.zi2 = s.zi * s.zi;
     s.growth = ErrorGrowth(hn::Sqrt(s.zr2 + s.zi2), magScale, magFloor);
-    s.worst = hn::Max(s.worst, TestValue(s.growth, s.trial, twiceGrow));
+    if constexpr (!kShadow) s.worst = hn::Max(s.worst, TestValue(s.growth, s.trial, twiceGrow));
     return hn::AndNot(hn::Lt(TestValue(s.growth, s.e, twiceGrow), twiceRadius), s.busy);
   };
   // Where a test is not proven passed: is it proven failed?
   const V shrink = hn::Set(d, T::kShrink), above = hn::Set(d, job.above);
+  const V lowHalf = hn::Set(d, T::kShadowLow);
   const auto outside = [&](const State& s) HWY_ATTR {
-    return hn::Ge(LowerTest(hn::Sqrt(s.zr2 + s.zi2), s.e, zero, shrink), above);
+    const V e = kShadow ? s.e + lowHalf : s.e;
+    return hn::Ge(LowerTest(hn::Sqrt(s.zr2 + s.zi2), e, zero, shrink), above);
   };
 
   // The first steps. The points that outlast them are kept with their states.
   HWY_ALIGN double keptRe[certified::kChunk], keptIm[certified::kChunk], keptE[certified::kChunk];
+  HWY_ALIGN double keptReLo[certified::kChunk], keptImLo[certified::kChunk];
   int kept[certified::kChunk];
   int survivors = 0;
   const int first = std::min(job.limit, kFirstSteps);
@@ -121,7 +151,8 @@ void RunCertified(const certified::Job& job, int* counts) {
     };
     const auto open = [&](Start& g, std::size_t at) HWY_ATTR {
       const M real = hn::Lt(hn::Iota(d, double(at)), hn::Set(d, double(job.count)));
-      start(g.s, zero, zero, zero, none, zero, real, job.ci + at, job.k + at);
+      start(g.s, zero, zero, zero, none, zero, real, job.ci + at, job.k + at, zero, zero,
+            job.ciLo + at);
       g.endAt = hn::IfThenElseZero(hn::Not(real), hn::Set(d, -1.0));
       g.out = zero;
     };
@@ -132,6 +163,9 @@ void RunCertified(const certified::Job& job, int* counts) {
     };
     const auto close = [&](const Start& g, std::size_t at) HWY_ATTR {
       HWY_ALIGN double endAt[kMaxLanes], out[kMaxLanes], zr[kMaxLanes], zi[kMaxLanes], e[kMaxLanes];
+      HWY_ALIGN double zrLo[kMaxLanes], ziLo[kMaxLanes];
+      hn::Store(g.s.zrLo, d, zrLo);
+      hn::Store(g.s.ziLo, d, ziLo);
       hn::Store(g.endAt, d, endAt);
       hn::Store(g.out, d, out);
       hn::Store(g.s.zr, d, zr);
@@ -147,6 +181,7 @@ void RunCertified(const certified::Job& job, int* counts) {
           counts[i] = job.limit;  // inside through the limit
         } else {
           keptRe[survivors] = zr[lane], keptIm[survivors] = zi[lane], keptE[survivors] = e[lane];
+          keptReLo[survivors] = zrLo[lane], keptImLo[survivors] = ziLo[lane];
           kept[survivors++] = i;
         }
       }
@@ -175,6 +210,8 @@ void RunCertified(const certified::Job& job, int* counts) {
     HWY_ALIGN double trial[kMaxLanes], worst[kMaxLanes], steps[kMaxLanes], busy[kMaxLanes];
     HWY_ALIGN double saveAt[kMaxLanes], savedRe[kMaxLanes], savedIm[kMaxLanes];
     HWY_ALIGN double savedE[kMaxLanes], savedTrial[kMaxLanes], count[kMaxLanes];
+    HWY_ALIGN double zrLo[kMaxLanes], ziLo[kMaxLanes], ciLo[kMaxLanes];
+    HWY_ALIGN double savedReLo[kMaxLanes], savedImLo[kMaxLanes];
     int pixel[kMaxLanes];
   };
   Lanes lanesA, lanesB;
@@ -184,6 +221,7 @@ void RunCertified(const certified::Job& job, int* counts) {
     g.saveAt[lane] = kRepeatStride;
     // Nothing saved yet, no trial.
     g.savedRe[lane] = g.savedIm[lane] = g.savedE[lane] = g.savedTrial[lane] = std::nan("");
+    g.savedReLo[lane] = g.savedImLo[lane] = std::nan("");
     g.trial[lane] = HUGE_VAL;
     g.worst[lane] = 0;
     if (next < survivors) {
@@ -191,16 +229,19 @@ void RunCertified(const certified::Job& job, int* counts) {
       g.pixel[lane] = i;
       g.zr[lane] = keptRe[next], g.zi[lane] = keptIm[next], g.e[lane] = keptE[next];
       g.ci[lane] = job.ci[i], g.k[lane] = job.k[i];
+      g.zrLo[lane] = keptReLo[next], g.ziLo[lane] = keptImLo[next], g.ciLo[lane] = job.ciLo[i];
       g.busy[lane] = 1;
       ++next, ++running;
     } else {
       g.pixel[lane] = -1;
       g.zr[lane] = g.zi[lane] = g.e[lane] = g.ci[lane] = g.k[lane] = g.busy[lane] = 0;
+      g.zrLo[lane] = g.ziLo[lane] = g.ciLo[lane] = 0;
     }
   };
   const auto load = [&](State& s, const Lanes& g) HWY_ATTR {
     start(s, hn::Load(d, g.zr), hn::Load(d, g.zi), hn::Load(d, g.e), hn::Load(d, g.trial),
-          hn::Load(d, g.worst), hn::Ne(hn::Load(d, g.busy), zero), g.ci, g.k);
+          hn::Load(d, g.worst), hn::Ne(hn::Load(d, g.busy), zero), g.ci, g.k, hn::Load(d, g.zrLo),
+          hn::Load(d, g.ziLo), g.ciLo);
   };
   const auto keep = [&](const State& s, Lanes& g) HWY_ATTR {
     hn::Store(s.zr, d, g.zr);
@@ -208,6 +249,8 @@ void RunCertified(const certified::Job& job, int* counts) {
     hn::Store(s.e, d, g.e);
     hn::Store(s.trial, d, g.trial);
     hn::Store(s.worst, d, g.worst);
+    hn::Store(s.zrLo, d, g.zrLo);
+    hn::Store(s.ziLo, d, g.ziLo);
   };
   const V limit = hn::Set(d, job.limit);
   // After a run of steps: the lanes whose point ends, counted and refilled,
@@ -224,8 +267,12 @@ void RunCertified(const certified::Job& job, int* counts) {
       // double orbit repeats from there, and with it every test proven
       // passed on the way, with bounds no larger (the step is monotone in
       // the bound). The x87 orbit never leaves.
-      const M same = hn::And(hn::And(hn::Eq(s.zr, savedRe), hn::Eq(s.zi, savedIm)),
-                             hn::Le(s.e, hn::Load(d, g.savedE)));
+      M same = hn::And(hn::And(hn::Eq(s.zr, savedRe), hn::Eq(s.zi, savedIm)),
+                       hn::Le(s.e, hn::Load(d, g.savedE)));
+      // A shadow orbit repeats where both halves of both parts do.
+      if constexpr (kShadow)
+        same = hn::And(same, hn::And(hn::Eq(s.zrLo, hn::Load(d, g.savedReLo)),
+                                     hn::Eq(s.ziLo, hn::Load(d, g.savedImLo))));
       // Or back inside the saved disc: the trial bound started there as a
       // disc around the saved iterate that holds the x87 iterate; every
       // test since was proven passed with it, and its disc now lies in the
@@ -233,9 +280,11 @@ void RunCertified(const certified::Job& job, int* counts) {
       // with the same bounds, again and again: the x87 orbit never leaves.
       const V dr = s.zr - savedRe, di = s.zi - savedIm;
       const V apart = hn::Sqrt(dr * dr + di * di);
-      const M within =
-          hn::And(hn::Lt(s.worst, twiceRadius),
-                  hn::Le(DiscReach(apart, s.trial, grow, magFloor), hn::Load(d, g.savedTrial)));
+      // The shadow orbits take no trial.
+      const M within = kShadow ? hn::FirstN(d, 0)
+                               : hn::And(hn::Lt(s.worst, twiceRadius),
+                                         hn::Le(DiscReach(apart, s.trial, grow, magFloor),
+                                                hn::Load(d, g.savedTrial)));
       inside = hn::Or(inside, hn::AndNot(ending, hn::And(s.busy, hn::Or(same, within))));
       const M save =
           hn::AndNot(hn::Or(ending, inside), hn::And(s.busy, hn::Ge(steps, hn::Load(d, g.saveAt))));
@@ -245,7 +294,10 @@ void RunCertified(const certified::Job& job, int* counts) {
         hn::BlendedStore(s.zr, save, d, g.savedRe);
         hn::BlendedStore(s.zi, save, d, g.savedIm);
         hn::BlendedStore(s.e, save, d, g.savedE);
-        s.trial = hn::IfThenElse(save, s.e + hn::Set(d, T::kTrialWidth), s.trial);
+        hn::BlendedStore(s.zrLo, save, d, g.savedReLo);
+        hn::BlendedStore(s.ziLo, save, d, g.savedImLo);
+        if constexpr (!kShadow)
+          s.trial = hn::IfThenElse(save, s.e + hn::Set(d, T::kTrialWidth), s.trial);
         s.worst = hn::IfThenElse(save, zero, s.worst);
         hn::BlendedStore(s.trial, save, d, g.savedTrial);
         const V gap = (hn::Floor(steps * hn::Set(d, 1.0 / (8 * kRepeatStride))) + one) *
@@ -325,6 +377,8 @@ void RunCertified(const certified::Job& job, int* counts) {
         x.saveAt[to] = y.saveAt[lane], x.savedRe[to] = y.savedRe[lane];
         x.savedIm[to] = y.savedIm[lane], x.savedE[to] = y.savedE[lane];
         x.savedTrial[to] = y.savedTrial[lane], x.pixel[to] = y.pixel[lane];
+        x.zrLo[to] = y.zrLo[lane], x.ziLo[to] = y.ziLo[lane], x.ciLo[to] = y.ciLo[lane];
+        x.savedReLo[to] = y.savedReLo[lane], x.savedImLo[to] = y.savedImLo[lane];
       }
       load(a, lanesA);
       both = false;
@@ -339,6 +393,16 @@ void RunCertified(const certified::Job& job, int* counts) {
   }
 }
 
+void RunCertified(const certified::Job& job, int* counts) {
+  RunOrbits<false>(job, counts);
+}
+void RunShadow(const certified::Job& job, int* counts) {
+  RunOrbits<true>(job, counts);
+}
+bool ShadowRuns() {
+  return HWY_NATIVE_FMA != 0;
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace kd
 HWY_AFTER_NAMESPACE();
@@ -347,6 +411,8 @@ HWY_AFTER_NAMESPACE();
 namespace kd {
 
 HWY_EXPORT(RunCertified);
+HWY_EXPORT(RunShadow);
+HWY_EXPORT(ShadowRuns);
 
 namespace {
 
@@ -379,9 +445,22 @@ Proof ProveTest(double zr, double zi, double e, Extended threshold) {
   return Proof::Unknown;
 }
 
+Proof ProveShadowTest(double zr, double zi, double e, Extended threshold) {
+  using T = CertifiedTerms;
+  const double s = zr * zr + zi * zi;
+  if (TestValue(ErrorGrowth(std::sqrt(s), T::kMagScale, T::kShadowMagFloor), e, T::kTwiceGrow) <
+      2 * InsideRadius(threshold))
+    return Proof::Inside;
+  if (LowerTest(std::sqrt(s), e + T::kShadowLow, 0.0, T::kShrink) >= DoubleAbove(threshold))
+    return Proof::Outside;
+  return Proof::Unknown;
+}
+
 namespace {
 
 std::atomic<CertifiedChoice> choosing{CertifiedChoice::Measured};
+std::atomic<ShadowOrbits> shadowing{ShadowOrbits::After};
+thread_local KernelShares shares;
 thread_local KernelChoice choice;
 
 // A clock for the choice alone, which never changes a count.
@@ -430,12 +509,48 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
     ci[points] = im;
     k[points++] = term;
   }
+  const ShadowOrbits shadow = shadowing.load(std::memory_order_relaxed);
   if (points > 0) {
-    const certified::Job job{cr, ci, k, points, limit, radius, above, stop};
-    HWY_DYNAMIC_DISPATCH(RunCertified)(job, found);
+    const certified::Job job{cr, ci, k, 0, ci, points, limit, radius, above, stop};
+    if (shadow == ShadowOrbits::Alone)
+      std::fill(found, found + points, kUnproven);
+    else
+      HWY_DYNAMIC_DISPATCH(RunCertified)(job, found);
     if (stop && stop->load(std::memory_order_relaxed)) return;
     for (int j = 0; j < points; ++j)
       result[which[j]] = found[j];
+    shares.doubles += points - std::count(found, found + points, kUnproven);
+  }
+  using T = CertifiedTerms;
+  if (shadow != ShadowOrbits::Off && Abs(cr) < T::kShadowReach && ShadowOrbitsRun()) {
+    // What the double orbits leave, the shadow orbits take from the start,
+    // with c split at their grid: exact in extended, the rest rounded up.
+    const double crHigh = ShadowHigh(cr);
+    const Extended reRest = cRe - Extended(crHigh);
+    const double crLow = double(reRest);
+    const double dcRe = double(std::fabs(reRest - Extended(crLow))) * (1 + 0x1p-50);
+    HWY_ALIGN double ciLow[certified::kChunk + certified::kPadding] = {};
+    int shadowed = 0;
+    for (int j = 0; j < points; ++j) {
+      const int i = which[j];
+      if (result[i] != kUnproven || !(Abs(ci[j]) < T::kShadowReach)) continue;
+      const double high = ShadowHigh(ci[j]);
+      const Extended rest = cIm[i] - Extended(high);
+      ciLow[shadowed] = double(rest);
+      const double dcIm = double(std::fabs(rest - Extended(ciLow[shadowed]))) * (1 + 0x1p-50);
+      ci[shadowed] = high;
+      k[shadowed] = ShadowPointTerm(dcRe + dcIm, crHigh, high);
+      which[shadowed++] = i;
+    }
+    std::fill(ci + shadowed, ci + points, 0.0);
+    if (shadowed > 0) {
+      const certified::Job job{crHigh, ci, k, crLow, ciLow, shadowed, limit, radius, above, stop};
+      HWY_DYNAMIC_DISPATCH(RunShadow)(job, found);
+      if (stop && stop->load(std::memory_order_relaxed)) return;
+      for (int j = 0; j < shadowed; ++j)
+        result[which[j]] = found[j];
+      shares.shadows += shadowed - std::count(found, found + shadowed, kUnproven);
+    }
   }
   // What the bound could not prove, the two-orbit x87 kernel counts from the start.
   Extended rest[certified::kChunk];
@@ -446,6 +561,7 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
       rest[left] = cIm[i];
       restAt[left++] = i;
     }
+  shares.pair += left + pairs;
   if (left > 0) {
     ColumnCounts(cRe, rest, left, limit, threshold, stop, restCounts, Kernel::Paired);
     if (stop && stop->load(std::memory_order_relaxed)) return;
@@ -519,6 +635,18 @@ void UseCertifiedChoice(CertifiedChoice how) {
   choosing.store(how);
 }
 
+void UseShadowOrbits(ShadowOrbits use) {
+  shadowing.store(use);
+}
+
+bool ShadowOrbitsRun() {
+  return HWY_DYNAMIC_DISPATCH(ShadowRuns)();
+}
+
+KernelShares CertifiedShares() {
+  return shares;
+}
+
 void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Extended threshold,
                      const std::atomic<bool>* stop, int* counts) {
   // The radius of the last threshold, kept: every drawing has the same one.
@@ -540,11 +668,13 @@ void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Ex
       constexpr Plan kTurns[] = {Plan::Vectors, Plan::Check, Plan::Sample, Plan::Pair};
       plan = kTurns[turn++ % 4];
     }
-    if (plan == Plan::Pair)
+    if (plan == Plan::Pair) {
       ColumnCounts(cRe, cIm + first, n, limit, threshold, stop, counts + first, Kernel::Paired);
-    else
+      shares.pair += n;
+    } else {
       CertifiedChunk(cRe, cIm + first, n, limit, threshold, radius, above, stop, plan,
                      counts + first);
+    }
     if (stop && stop->load(std::memory_order_relaxed)) return;
   }
 }

@@ -58,6 +58,24 @@ namespace kd {
 // (1 +- u)^3 of |a|^2, and |d| - E <= |a| <= |d| + E. A radius R whose square
 // lies 2^-48 below B proves m < B wherever |d| + E < R, tested as A + 2 G E <
 // 2 R; computed in double and narrowed by 1 - 2^-45, |d| - E proves m >= B.
+//
+// Where the double orbit proves nothing, a shadow orbit of about 100 bits may:
+// the same bound, with the shadow's iterate s for d and its rounding r_s for
+// r_double. Each part of s is a high half h on the grid of 2^-48 and a low
+// half l with |l| <= 2^-49. Stepped from an iterate the test found within its
+// radius (|s| < 2.5) and c with parts below 4, every high half stays below
+// 32, so their sums are exact: u = h_re - h_im and v = h_re + h_im, the
+// square's difference u v as a product and its fused error, split at the
+// grid by adding and taking away kShadowGrid, whose unit is 2^-48; the low
+// halves gather the rest, about 2^-44 at most, in roundings of 2^-97 each,
+// and a carry at the grid brings them back below 2^-49. Left out are only
+// l_re^2 - l_im^2 and 2 l_re l_im, below 2^-97, so |r_s| stays far below
+// kShadowRound, which also takes the parts of the bound that use the high
+// halves for s: |s|^2 against h_re^2 + h_im^2, and c's magnitude in the x87
+// rounding. The growth A = 2 G |s| comes from the high halves' root with
+// kShadowMagFloor >= 2 G |l| added; the test for outside takes the bound
+// wider by kShadowLow >= |l|. c_x87 - c_shadow is 0 wherever the low half
+// holds the rest of c exactly, which it does unless c is tiny.
 struct CertifiedTerms {
   static constexpr double kX87Unit = 0x1p-64;
   static constexpr double kDoubleUnit = 0x1p-53;
@@ -72,6 +90,13 @@ struct CertifiedTerms {
   static constexpr double kMagFloor = 0x1p-489;
   // How much wider than the bound a trial disc starts (see RunCertified).
   static constexpr double kTrialWidth = 0x1p-7;
+  // The shadow orbit's.
+  static constexpr double kShadowGrid = 24;  // in [16, 32): its unit is 2^-48
+  static constexpr double kShadowReach = 4;  // c's parts lie below it
+  static constexpr double kShadowRound = 0x1p-88;
+  static constexpr double kShadowMagFloor = 0x1p-46;
+  static constexpr double kShadowLow = 0x1p-48;
+  static constexpr double kShadowSquareTerm = 5 * kX87Unit * (1 + 0x1p-43);
 };
 
 inline double Abs(double x) {
@@ -79,6 +104,10 @@ inline double Abs(double x) {
 }
 inline double MulAdd(double a, double b, double c) {
   return a * b + c;  // two roundings: the bound holds with one or two
+}
+// Fused, as the shadow orbit's exact products need it.
+inline double MulSub(double a, double b, double c) {
+  return std::fma(a, b, -c);
 }
 // As the vector units' max does: the second operand when they are unordered.
 inline double Max(double a, double b) {
@@ -91,6 +120,17 @@ inline double Max(double a, double b) {
 inline double CertifiedPointTerm(double dc, double cr, double ci) {
   using T = CertifiedTerms;
   return (dc + (T::kX87Unit + T::kDoubleUnit) * (2 * Abs(cr) + Abs(ci))) * (1 + 0x1p-43) + T::kTiny;
+}
+
+// The shadow orbit's: dc is |c_x87 - c_shadow|, rounded up.
+inline double ShadowPointTerm(double dc, double cr, double ci) {
+  using T = CertifiedTerms;
+  return (dc + T::kX87Unit * (2 * Abs(cr) + Abs(ci))) * (1 + 0x1p-43) + T::kTiny + T::kShadowRound;
+}
+
+// The part of c on the shadow's grid, for |x| below 8.
+inline double ShadowHigh(double x) {
+  return (x + CertifiedTerms::kShadowGrid) - CertifiedTerms::kShadowGrid;
 }
 
 // The bound's step and the test's bounds, for a double here and for the
@@ -106,6 +146,14 @@ inline double BoundStep(double zr, double zi, double e, double k) {
                    StepTerm(s, k, T::kSquareTerm), T::kGrow);
 }
 
+// The same for the shadow orbit whose high halves are (zr, zi).
+inline double ShadowBoundStep(double zr, double zi, double e, double k) {
+  using T = CertifiedTerms;
+  const double s = zr * zr + zi * zi;
+  return NextBound(e, ErrorGrowth(std::sqrt(s), T::kMagScale, T::kShadowMagFloor),
+                   StepTerm(s, k, T::kShadowSquareTerm), T::kGrow);
+}
+
 // The largest radius R of the x87 test |z|^2 < threshold: an iterate whose
 // double lies within e with |d| + e < R passes it.
 double InsideRadius(Extended threshold);
@@ -114,6 +162,8 @@ double InsideRadius(Extended threshold);
 // within e of (zr, zi): inside, outside, or nothing.
 enum class Proof { Inside, Outside, Unknown };
 Proof ProveTest(double zr, double zi, double e, Extended threshold);
+// The same for a shadow orbit's iterate whose high halves are (zr, zi).
+Proof ProveShadowTest(double zr, double zi, double e, Extended threshold);
 
 // The escape counts of the points cRe + cIm[i] i, each exactly
 // MandelbrotCount's: off the axis by the certified kernel, on it by the one
@@ -164,6 +214,22 @@ class KernelChoice {
   int gap_ = 0;  // pair chunks up to a sample; 0: the vectors pay
   int checkGap_ = 1, since_ = 0;
 };
+
+// Whether the shadow orbits take the points the double orbits leave (the
+// default), none, or every point alone, for tests and the benchmark.
+enum class ShadowOrbits { After, Off, Alone };
+void UseShadowOrbits(ShadowOrbits use);
+
+// Whether this processor's vector instruction set runs the shadow orbits:
+// only one with fused multiplies does.
+bool ShadowOrbitsRun();
+
+// The points this thread's CertifiedCounts has counted so far, by who
+// proved them: the double orbits, the shadow orbits, the x87 kernel.
+struct KernelShares {
+  long long doubles = 0, shadows = 0, pair = 0;
+};
+KernelShares CertifiedShares();
 
 // How CertifiedCounts chooses, on every thread, for tests and the
 // benchmark: by what it measures (the default), always the vectors, or

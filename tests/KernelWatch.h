@@ -11,10 +11,10 @@
 namespace {
 
 // Steps `points` orbits to `limit` take at most: each one's passes through
-// its limit, twice over (the certified kernel's vectors, then the x87
-// kernel where they prove nothing).
+// its limit, three times over (the certified kernel's double orbits, its
+// shadow orbits, then the x87 kernel where neither proves anything).
 inline long long StepBudget(long long points, int limit) {
-  return 2 * points * ((long long)limit + 1);
+  return 3 * points * ((long long)limit + 1);
 }
 
 // A stop flag for the kernels of this thread and a watch that sets it once

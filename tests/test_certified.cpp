@@ -94,6 +94,51 @@ QString FollowBound(long double cr, long double ci, int limit, long long& steps,
   return {};
 }
 
+// The same for the shadow orbit of c split at its grid, stepped here with
+// the kernel's step, for as long as the kernel would step it: while its
+// test is proven passed. Points beyond the shadow's reach are left out.
+QString FollowShadow(long double cr, long double ci, int limit, long long& steps,
+                     long long& proven) {
+  using T = CertifiedTerms;
+  if (!(std::fabs(double(cr)) < T::kShadowReach && std::fabs(double(ci)) < T::kShadowReach))
+    return {};
+  const double hr = ShadowHigh(double(cr)), hi = ShadowHigh(double(ci));
+  const double lr = double(cr - hr), li = double(ci - hi);
+  const double dc = double(std::fabs((cr - hr) - lr) + std::fabs((ci - hi) - li)) * (1 + 0x1p-50);
+  const double k = ShadowPointTerm(dc, hr, hi);
+  const long double b = Threshold();
+  long double ar = 0, ai = 0;
+  double zr = 0, zi = 0, zrLo = 0, ziLo = 0, e = 0;
+  for (int n = 1; n <= limit; ++n) {
+    e = ShadowBoundStep(zr, zi, e, k);
+    ShadowStep(zr, zrLo, zi, ziLo, hr, lr, hi, li, T::kShadowGrid, 2.0);
+    const long double xr = ((ar * ar) + cr) - (ai * ai), xi = ((ar * 2) * ai) + ci;
+    ar = xr, ai = xi;
+    ++steps;
+    // Exact differences of nearby numbers, then the low halves.
+    const long double apart = std::hypot((ar - zr) - zrLo, (ai - zi) - ziLo);
+    if (!(apart <= e))
+      return QString("c = %1 %2i, step %3: the orbits lie %4 apart, the shadow's bound says %5")
+          .arg(double(cr), 0, 'g', 17)
+          .arg(double(ci), 0, 'g', 17)
+          .arg(n)
+          .arg(double(apart), 0, 'g', 6)
+          .arg(e, 0, 'g', 6);
+    const bool passes = (xr * xr) + (xi * xi) < b;
+    const Proof proof = ProveShadowTest(zr, zi, e, b);
+    if ((proof == Proof::Inside && !passes) || (proof == Proof::Outside && passes))
+      return QString("c = %1 %2i, step %3: the shadow proves %4, the x87 test says %5")
+          .arg(double(cr), 0, 'g', 17)
+          .arg(double(ci), 0, 'g', 17)
+          .arg(n)
+          .arg(proof == Proof::Inside ? "passed" : "failed")
+          .arg(passes ? "passed" : "failed");
+    if (proof != Proof::Unknown) ++proven;
+    if (proof != Proof::Inside) return {};
+  }
+  return {};
+}
+
 // The counts of a w by h picture of a view, column by column, rows from the
 // bottom, each column in one call (more rows than the certified kernel
 // takes at once); none if a kernel went on past every orbit's limit.
@@ -130,6 +175,7 @@ class TestCertified : public QObject {
   void cleanup() {
     UseCertifiedTarget(0);
     UseCertifiedChoice(CertifiedChoice::Measured);
+    UseShadowOrbits(ShadowOrbits::After);
   }
 
   // Pixels of the views, chosen by a seeded generator, and points picked for
@@ -192,16 +238,28 @@ class TestCertified : public QObject {
     QFETCH(QList<Extended>, points);
     QFETCH(int, limit);
     QFETCH(bool, sampled);
-    long long steps = 0, proven = 0;
+    long long steps = 0, proven = 0, shadowSteps = 0, shadowProven = 0, reached = 0;
     for (int i = 0; i + 1 < points.size(); i += 2) {
+      const long long before = proven, shadowBefore = shadowSteps;
       const QString why = FollowBound(points[i], points[i + 1], limit, steps, proven);
       QVERIFY2(why.isEmpty(), qPrintable(why));
+      const QString shadow =
+          FollowShadow(points[i], points[i + 1], limit, shadowSteps, shadowProven);
+      QVERIFY2(shadow.isEmpty(), qPrintable(shadow));
+      // What the double orbit proves of the points the shadow follows.
+      if (shadowSteps > shadowBefore) reached += proven - before;
     }
     QVERIFY(steps > 0);
-    // The bound is no mere infinity: it proves most tests.
-    if (sampled)
+    QVERIFY(shadowSteps > 0);
+    // The bound is no mere infinity: it proves most tests, the shadow's more.
+    if (sampled) {
       QVERIFY2(proven * 2 > steps,
                qPrintable(QString("%1 of %2 steps proven").arg(proven).arg(steps)));
+      QVERIFY2(shadowProven >= reached,
+               qPrintable(QString("the shadow proves %1 steps, the double orbit %2")
+                              .arg(shadowProven)
+                              .arg(reached)));
+    }
   }
 
   // An iterate whose x87 test fails is never proved inside: the first double
@@ -296,16 +354,21 @@ class TestCertified : public QObject {
     QTest::addColumn<View>("view");
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("columns");
-    QTest::newRow("initial") << kInitial << 250 << 160;
-    QTest::newRow("zoomed out at 12.5") << kZoomedOut << 250 << 160;
-    QTest::newRow("initial, inside at a high limit") << kInitial << 100000 << 8;
-    QTest::newRow("spiral 1e5") << kSpiral5 << 3000 << 120;
-    QTest::newRow("spiral 1e8") << kSpiral8 << 3000 << 60;
-    QTest::newRow("spiral 4e12") << kSpiral12 << 20000 << 24;
-    QTest::newRow("deep on the axis") << kDeepOnAxis << 5000 << 40;
-    QTest::newRow("tip off the axis") << kTipOffAxis << 5000 << 40;
-    QTest::newRow("limit 1") << kInitial << 1 << 40;
-    QTest::newRow("limit 17") << kInitial << 17 << 40;
+    QTest::addColumn<bool>("shadowProves");  // some point, alone
+    QTest::newRow("initial") << kInitial << 250 << 160 << true;
+    QTest::newRow("zoomed out at 12.5") << kZoomedOut << 250 << 160 << true;
+    QTest::newRow("initial, inside at a high limit") << kInitial << 100000 << 8 << true;
+    QTest::newRow("spiral 1e5") << kSpiral5 << 3000 << 120 << true;
+    QTest::newRow("spiral 1e8") << kSpiral8 << 3000 << 60 << true;
+    QTest::newRow("spiral 4e12") << kSpiral12 << 20000 << 24 << true;
+    QTest::newRow("deep on the axis") << kDeepOnAxis << 5000 << 40 << false;
+    QTest::newRow("tip off the axis") << kTipOffAxis << 5000 << 40 << false;
+    QTest::newRow("limit 1") << kInitial << 1 << 40 << true;
+    QTest::newRow("limit 17") << kInitial << 17 << 40 << true;
+    // c below the shadow's grid, its low half not exact: inside, near 0.
+    QTest::newRow("tiny c") << View{1e-20L, 3e-21L, 1e22L} << 5000 << 40 << true;
+    // c's real part at the shadow's reach of 4, on both sides.
+    QTest::newRow("real part at -4") << View{-4.0L, 0.5L, 0x1p50L} << 30 << 8 << true;
   }
   void kernelsCountAsOneOrbitAfterAnother() {
     QFETCH(View, view);
@@ -334,6 +397,24 @@ class TestCertified : public QObject {
             qPrintable(QString("%1, choice %2: ").arg(CertifiedTargetName(target)).arg(int(how)) +
                        FirstDifference(certified, single, h)));
       }
+      // The shadow orbits alone take every point the vectors get.
+      UseCertifiedChoice(CertifiedChoice::Vectors);
+      UseShadowOrbits(ShadowOrbits::Alone);
+      const KernelShares before = CertifiedShares();
+      const std::vector<int> shadow = PictureCounts(view, columns, h, limit, Kernel::Certified);
+      QVERIFY2(shadow == single,
+               qPrintable(QString("%1, the shadow alone: ").arg(CertifiedTargetName(target)) +
+                          FirstDifference(shadow, single, h)));
+      // It counted points itself, where fused multiplies run it, and the
+      // double orbits none.
+      const KernelShares after = CertifiedShares();
+      QCOMPARE(after.doubles, before.doubles);
+      QFETCH(bool, shadowProves);
+      if (ShadowOrbitsRun() && shadowProves)
+        QVERIFY2(after.shadows > before.shadows, CertifiedTargetName(target));
+      else if (!ShadowOrbitsRun())
+        QCOMPARE(after.shadows, before.shadows);
+      UseShadowOrbits(ShadowOrbits::After);
     }
   }
 
