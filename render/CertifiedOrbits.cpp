@@ -36,6 +36,8 @@ struct Job {
   double radius;  // InsideRadius of the threshold
   double above;   // the threshold, rounded up to a double
   const std::atomic<bool>* stop;
+  // Whether a run of unproven points sends most of the next ones on at once.
+  bool skipAhead = false;
 };
 
 // A count the bound cannot prove: the x87 kernel counts that point.
@@ -216,6 +218,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
   };
   Lanes lanesA, lanesB;
   int next = 0, running = 0;
+  SkipAhead skip;
   const auto fill = [&](Lanes& g, std::size_t lane) {
     g.steps[lane] = first;
     g.saveAt[lane] = kRepeatStride;
@@ -224,6 +227,8 @@ void RunOrbits(const certified::Job& job, int* counts) {
     g.savedReLo[lane] = g.savedImLo[lane] = std::nan("");
     g.trial[lane] = HUGE_VAL;
     g.worst[lane] = 0;
+    while (job.skipAhead && next < survivors && skip.Skip())
+      counts[kept[next++]] = certified::kUnproven;
     if (next < survivors) {
       const int i = kept[next];
       g.pixel[lane] = i;
@@ -316,6 +321,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
     for (std::size_t lane = 0; lane < lanes; ++lane) {
       if ((bits[lane / 8] >> (lane % 8) & 1) == 0) continue;
       counts[g.pixel[lane]] = int(g.count[lane]);
+      skip.Ended(g.count[lane] != certified::kUnproven);
       --running;
       fill(g, lane);
     }
@@ -511,7 +517,10 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
   }
   const ShadowOrbits shadow = shadowing.load(std::memory_order_relaxed);
   if (points > 0) {
-    const certified::Job job{cr, ci, k, 0, ci, points, limit, radius, above, stop};
+    // Where the shadow orbits take what the double orbits leave, points
+    // that would only spend the double orbits' steps go to them at once.
+    const bool skipAhead = shadow != ShadowOrbits::Off && ShadowOrbitsRun();
+    const certified::Job job{cr, ci, k, 0, ci, points, limit, radius, above, stop, skipAhead};
     if (shadow == ShadowOrbits::Alone)
       std::fill(found, found + points, kUnproven);
     else

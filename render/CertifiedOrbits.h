@@ -215,6 +215,23 @@ class KernelChoice {
   int checkGap_ = 1, since_ = 0;
 };
 
+// Unproven points end in runs, where the orbits near the same place lose
+// their bound alike. After kAfter in a row, only one point in kShare of the
+// next takes a lane of the double orbits until one is proven; the others go
+// on unproven at once, to the shadow orbits, where the double orbits would
+// have spent their steps for nothing.
+class SkipAhead {
+ public:
+  static constexpr int kAfter = 4, kShare = 4;
+  // Whether the next point skips the double orbits.
+  bool Skip() { return run_ >= kAfter && ++turn_ % kShare != 0; }
+  // A point in the lanes ended, proven or not.
+  void Ended(bool proven) { run_ = proven ? 0 : run_ + 1; }
+
+ private:
+  int run_ = 0, turn_ = 0;
+};
+
 // Whether the shadow orbits take the points the double orbits leave (the
 // default), none, or every point alone, for tests and the benchmark.
 enum class ShadowOrbits { After, Off, Alone };

@@ -418,6 +418,30 @@ class TestCertified : public QObject {
     }
   }
 
+  // Which points skip the double orbits: each letter a point that ended in
+  // the lanes (u unproven, p proven) or one that asks for a lane (S skips,
+  // t takes one).
+  void skipAheadAfterUnprovenRuns_data() {
+    QTest::addColumn<QString>("run");
+    QTest::newRow("none at first") << "tttt";
+    QTest::newRow("three unproven in a row skip nothing") << "uuu tttt";
+    QTest::newRow("four in a row: three in four skip") << "uuuu SSSt SSSt";
+    QTest::newRow("a proven one ends it") << "uuuu SSSt p tttt";
+    QTest::newRow("then four more again, the turn going on") << "uuuu SSSt p uuu t u SSSt";
+    QTest::newRow("unproven ones while skipping keep it") << "uuuu S uu SSt";
+  }
+  void skipAheadAfterUnprovenRuns() {
+    QFETCH(QString, run);
+    SkipAhead skip;
+    int at = 0;
+    for (const QChar c : run) {
+      ++at;
+      if (c == 'u' || c == 'p') skip.Ended(c == 'p');
+      if (c == 'S' || c == 't')
+        QVERIFY2(skip.Skip() == (c == 'S'), qPrintable(QString("letter %1").arg(at)));
+    }
+  }
+
   // The choice between the vectors and the x87 kernel, chunk after chunk:
   // each letter a plan it gives (V the vectors, C a check, S a sample, P the
   // x87 kernel), and after a C or an S what that split chunk measured: +
