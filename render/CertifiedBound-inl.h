@@ -17,10 +17,10 @@ inline V StepTerm(V s, V k, V squareTerm) {
   return MulAdd(s, squareTerm, k);
 }
 
-// E' = (E E) G + (E A + Q).
+// E' = E (E G + A) + Q.
 template <class V>
 inline V NextBound(V e, V growth, V q, V grow) {
-  return MulAdd(e * e, grow, MulAdd(e, growth, q));
+  return MulAdd(e, MulAdd(e, grow, growth), q);
 }
 
 // A + 2 G E: below twice the radius, the x87 test is passed.

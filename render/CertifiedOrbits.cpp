@@ -92,20 +92,21 @@ void RunOrbits(const certified::Job& job, int* counts) {
   const V zero = hn::Zero(d), one = hn::Set(d, 1.0), none = hn::Set(d, HUGE_VAL);
   const V cr = hn::Set(d, job.cr);
 
-  // The vectors of a group while it steps: the iterate and its squares, the
+  // The vectors of a group while it steps: the iterate, its squares and |z|^2, the
   // error's growth A there and the error's bound; a trial bound (none: no
   // trial) with the largest test value it has met; each lane's c_im and
   // term, read where they lie. A shadow orbit's iterate is zr + zrLo, zi +
   // ziLo, its squares those of zr and zi.
   struct State {
-    V zr, zi, zr2, zi2, growth, e, trial, worst, zrLo, ziLo;
+    V zr, zi, zr2, zi2, mag2, growth, e, trial, worst, zrLo, ziLo;
     M busy;
     const double *ci, *k, *ciLo;
   };
   const auto start = [&](State& s, V zr, V zi, V e, V trial, V worst, M busy, const double* ci,
                          const double* k, V zrLo, V ziLo, const double* ciLo) {
-    s = {zr, zi, zr * zr, zi * zi, zero, e, trial, worst, zrLo, ziLo, busy, ci, k, ciLo};
-    s.growth = ErrorGrowth(hn::Sqrt(s.zr2 + s.zi2), magScale, magFloor);
+    s = {zr, zi, zr * zr, zi * zi, zero, zero, e, trial, worst, zrLo, ziLo, busy, ci, k, ciLo};
+    s.mag2 = s.zr2 + s.zi2;
+    s.growth = ErrorGrowth(hn::Sqrt(s.mag2), magScale, magFloor);
   };
   const auto shadowStep = [&](State& s) HWY_ATTR {
     ShadowStep(s.zr, s.zrLo, s.zi, s.ziLo, cr, crLo, hn::LoadU(d, s.ci), hn::LoadU(d, s.ciLo), grid,
@@ -113,7 +114,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
   };
   // One step; the lanes whose test the bound does not prove passed.
   const auto step = [&](State& s) HWY_ATTR {
-    const V q = StepTerm(s.zr2 + s.zi2, hn::LoadU(d, s.k), squareTerm);
+    const V q = StepTerm(s.mag2, hn::LoadU(d, s.k), squareTerm);
     s.e = NextBound(s.e, s.growth, q, grow);
     if constexpr (kShadow) {
       shadowStep(s);
@@ -125,7 +126,8 @@ void RunOrbits(const certified::Job& job, int* counts) {
     }
     s.zr2 = s.zr * s.zr;
     s.zi2 = s.zi * s.zi;
-    s.growth = ErrorGrowth(hn::Sqrt(s.zr2 + s.zi2), magScale, magFloor);
+    s.mag2 = s.zr2 + s.zi2;
+    s.growth = ErrorGrowth(hn::Sqrt(s.mag2), magScale, magFloor);
     if constexpr (!kShadow) s.worst = hn::Max(s.worst, TestValue(s.growth, s.trial, twiceGrow));
     return hn::AndNot(hn::Lt(TestValue(s.growth, s.e, twiceGrow), twiceRadius), s.busy);
   };
@@ -134,7 +136,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
   const V lowHalf = hn::Set(d, T::kShadowLow);
   const auto outside = [&](const State& s) HWY_ATTR {
     const V e = kShadow ? s.e + lowHalf : s.e;
-    return hn::Ge(LowerTest(hn::Sqrt(s.zr2 + s.zi2), e, zero, shrink), above);
+    return hn::Ge(LowerTest(hn::Sqrt(s.mag2), e, zero, shrink), above);
   };
 
   // The first steps. The points that outlast them are kept with their states.

@@ -42,8 +42,8 @@ namespace kd {
 //   Q   = 5 (u_x87 + u_double) |d|^2 + |c_x87 - c_double|
 //         + (u_x87 + u_double) (2 |c_re| + |c_im|),
 //
-// computed as (E E) G + (E A + Q) with the growth A = 2 G |d|: two dependent
-// operations after E E, so that the bound keeps pace with the orbit. Fused
+// computed as E (E G + A) + Q with the growth A = 2 G |d|: two dependent
+// multiplies and adds, so that the bound keeps pace with the orbit. Fused
 // multiplies and adds round less, so the bound holds with or without them.
 // Its terms are positive and each operation on them rounds within 2^-53 of
 // its result, a handful on any path from a term to E', so G, A and Q's
