@@ -275,7 +275,7 @@ MUTATIONS = [
     ("cert-no-double-rounding", "render/CertifiedOrbits.h", "kSquareTerm = 5 * (kX87Unit + kDoubleUnit)", "kSquareTerm = 5 * kX87Unit", ""),
     ("cert-square-term-small", "render/CertifiedOrbits.h", "kSquareTerm = 5 * (kX87Unit + kDoubleUnit)", "kSquareTerm = 2 * (kX87Unit + kDoubleUnit)", ""),
     ("cert-no-c-rounding", "render/CertifiedOrbits.h", "return (dc + (T::kX87Unit + T::kDoubleUnit) * (2 * Abs(cr) + Abs(ci)))", "return (dc + 0 * (2 * Abs(cr) + Abs(ci)))", ""),
-    ("cert-c-rounding-once", "render/CertifiedOrbits.h", "(2 * Abs(cr) + Abs(ci))", "(Abs(cr) + Abs(ci))", ""),
+    ("cert-c-rounding-once", "render/CertifiedOrbits.h", "T::kDoubleUnit) * (2 * Abs(cr) + Abs(ci))", "T::kDoubleUnit) * (Abs(cr) + Abs(ci))", ""),
     ("cert-no-dc", "render/CertifiedOrbits.h", "return (dc + (T::kX87Unit", "return (0 * dc + (T::kX87Unit", ""),
     ("cert-test-without-e", "render/CertifiedBound-inl.h", "return MulAdd(e, twiceGrow, growth);", "return growth;", ""),
     ("cert-lower-without-e", "render/CertifiedBound-inl.h", "const V narrow = Max(root * shrink - e, zero);", "const V narrow = Max(root * shrink, zero);", ""),
