@@ -92,19 +92,21 @@ void RunOrbits(const certified::Job& job, int* counts) {
   const V zero = hn::Zero(d), one = hn::Set(d, 1.0), none = hn::Set(d, HUGE_VAL);
   const V cr = hn::Set(d, job.cr);
 
-  // The vectors of a group while it steps: the iterate, its squares and |z|^2, the
-  // error's growth A there and the error's bound; a trial bound (none: no
-  // trial) with the largest test value it has met; each lane's c_im and
-  // term, read where they lie. A shadow orbit's iterate is zr + zrLo, zi +
+  // The vectors of a group while it steps: the iterate, its squares and
+  // |z|^2, the error's growth A there and the error's bound; a trial bound
+  // (none: no trial) with the largest it has been and the largest growth
+  // since it started, whose test value bounds every one it has met; each
+  // lane's c_im and term, read where they lie. A shadow orbit's iterate is zr + zrLo, zi +
   // ziLo, its squares those of zr and zi.
   struct State {
-    V zr, zi, zr2, zi2, mag2, growth, e, trial, worst, zrLo, ziLo;
+    V zr, zi, zr2, zi2, mag2, growth, e, trial, worst, peak, zrLo, ziLo;
     M busy;
     const double *ci, *k, *ciLo;
   };
-  const auto start = [&](State& s, V zr, V zi, V e, V trial, V worst, M busy, const double* ci,
-                         const double* k, V zrLo, V ziLo, const double* ciLo) {
-    s = {zr, zi, zr * zr, zi * zi, zero, zero, e, trial, worst, zrLo, ziLo, busy, ci, k, ciLo};
+  const auto start = [&](State& s, V zr, V zi, V e, V trial, V worst, V peak, M busy,
+                         const double* ci, const double* k, V zrLo, V ziLo, const double* ciLo) {
+    s = {zr,    zi,   zr * zr, zi * zi, zero, zero, e, trial,
+         worst, peak, zrLo,    ziLo,    busy, ci,   k, ciLo};
     s.mag2 = s.zr2 + s.zi2;
     s.growth = ErrorGrowth(hn::Sqrt(s.mag2), magScale, magFloor);
   };
@@ -128,7 +130,10 @@ void RunOrbits(const certified::Job& job, int* counts) {
     s.zi2 = s.zi * s.zi;
     s.mag2 = s.zr2 + s.zi2;
     s.growth = ErrorGrowth(hn::Sqrt(s.mag2), magScale, magFloor);
-    if constexpr (!kShadow) s.worst = hn::Max(s.worst, TestValue(s.growth, s.trial, twiceGrow));
+    if constexpr (!kShadow) {
+      s.worst = hn::Max(s.worst, s.trial);
+      s.peak = hn::Max(s.peak, s.growth);
+    }
     return hn::AndNot(hn::Lt(TestValue(s.growth, s.e, twiceGrow), twiceRadius), s.busy);
   };
   // Where a test is not proven passed: is it proven failed?
@@ -155,7 +160,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
     };
     const auto open = [&](Start& g, std::size_t at) HWY_ATTR {
       const M real = hn::Lt(hn::Iota(d, double(at)), hn::Set(d, double(job.count)));
-      start(g.s, zero, zero, zero, none, zero, real, job.ci + at, job.k + at, zero, zero,
+      start(g.s, zero, zero, zero, none, zero, zero, real, job.ci + at, job.k + at, zero, zero,
             job.ciLo + at);
       g.endAt = hn::IfThenElseZero(hn::Not(real), hn::Set(d, -1.0));
       g.out = zero;
@@ -211,7 +216,8 @@ void RunOrbits(const certified::Job& job, int* counts) {
   // limit; an empty lane has pixel -1 and busy 0.
   struct Lanes {
     HWY_ALIGN double zr[kMaxLanes], zi[kMaxLanes], e[kMaxLanes], ci[kMaxLanes], k[kMaxLanes];
-    HWY_ALIGN double trial[kMaxLanes], worst[kMaxLanes], steps[kMaxLanes], busy[kMaxLanes];
+    HWY_ALIGN double trial[kMaxLanes], worst[kMaxLanes], peak[kMaxLanes], steps[kMaxLanes];
+    HWY_ALIGN double busy[kMaxLanes];
     HWY_ALIGN double saveAt[kMaxLanes], savedRe[kMaxLanes], savedIm[kMaxLanes];
     HWY_ALIGN double savedE[kMaxLanes], savedTrial[kMaxLanes], count[kMaxLanes];
     HWY_ALIGN double zrLo[kMaxLanes], ziLo[kMaxLanes], ciLo[kMaxLanes];
@@ -228,7 +234,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
     g.savedRe[lane] = g.savedIm[lane] = g.savedE[lane] = g.savedTrial[lane] = std::nan("");
     g.savedReLo[lane] = g.savedImLo[lane] = std::nan("");
     g.trial[lane] = HUGE_VAL;
-    g.worst[lane] = 0;
+    g.worst[lane] = g.peak[lane] = 0;
     while (job.skipAhead && next < survivors && skip.Skip())
       counts[kept[next++]] = certified::kUnproven;
     if (next < survivors) {
@@ -247,8 +253,8 @@ void RunOrbits(const certified::Job& job, int* counts) {
   };
   const auto load = [&](State& s, const Lanes& g) HWY_ATTR {
     start(s, hn::Load(d, g.zr), hn::Load(d, g.zi), hn::Load(d, g.e), hn::Load(d, g.trial),
-          hn::Load(d, g.worst), hn::Ne(hn::Load(d, g.busy), zero), g.ci, g.k, hn::Load(d, g.zrLo),
-          hn::Load(d, g.ziLo), g.ciLo);
+          hn::Load(d, g.worst), hn::Load(d, g.peak), hn::Ne(hn::Load(d, g.busy), zero), g.ci, g.k,
+          hn::Load(d, g.zrLo), hn::Load(d, g.ziLo), g.ciLo);
   };
   const auto keep = [&](const State& s, Lanes& g) HWY_ATTR {
     hn::Store(s.zr, d, g.zr);
@@ -256,6 +262,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
     hn::Store(s.e, d, g.e);
     hn::Store(s.trial, d, g.trial);
     hn::Store(s.worst, d, g.worst);
+    hn::Store(s.peak, d, g.peak);
     hn::Store(s.zrLo, d, g.zrLo);
     hn::Store(s.ziLo, d, g.ziLo);
   };
@@ -289,7 +296,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
       const V apart = hn::Sqrt(dr * dr + di * di);
       // The shadow orbits take no trial.
       const M within = kShadow ? hn::FirstN(d, 0)
-                               : hn::And(hn::Lt(s.worst, twiceRadius),
+                               : hn::And(hn::Lt(TestValue(s.peak, s.worst, twiceGrow), twiceRadius),
                                          hn::Le(DiscReach(apart, s.trial, grow, magFloor),
                                                 hn::Load(d, g.savedTrial)));
       inside = hn::Or(inside, hn::AndNot(ending, hn::And(s.busy, hn::Or(same, within))));
@@ -306,6 +313,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
         if constexpr (!kShadow)
           s.trial = hn::IfThenElse(save, s.e + hn::Set(d, T::kTrialWidth), s.trial);
         s.worst = hn::IfThenElse(save, zero, s.worst);
+        s.peak = hn::IfThenElse(save, zero, s.peak);
         hn::BlendedStore(s.trial, save, d, g.savedTrial);
         const V gap = (hn::Floor(steps * hn::Set(d, 1.0 / (8 * kRepeatStride))) + one) *
                       hn::Set(d, double(kRepeatStride));
@@ -381,7 +389,8 @@ void RunOrbits(const certified::Job& job, int* counts) {
         const Lanes& y = lanesB;
         x.zr[to] = y.zr[lane], x.zi[to] = y.zi[lane], x.e[to] = y.e[lane];
         x.ci[to] = y.ci[lane], x.k[to] = y.k[lane], x.trial[to] = y.trial[lane];
-        x.worst[to] = y.worst[lane], x.steps[to] = y.steps[lane], x.busy[to] = 1;
+        x.worst[to] = y.worst[lane], x.peak[to] = y.peak[lane];
+        x.steps[to] = y.steps[lane], x.busy[to] = 1;
         x.saveAt[to] = y.saveAt[lane], x.savedRe[to] = y.savedRe[lane];
         x.savedIm[to] = y.savedIm[lane], x.savedE[to] = y.savedE[lane];
         x.savedTrial[to] = y.savedTrial[lane], x.pixel[to] = y.pixel[lane];
@@ -443,25 +452,29 @@ double InsideRadius(Extended threshold) {
   return r;
 }
 
-Proof ProveTest(double zr, double zi, double e, Extended threshold) {
+namespace {
+
+// What the bound proves of the test, with the growth's floor and the width
+// the test for outside adds to the bound.
+Proof Prove(double zr, double zi, double e, Extended threshold, double floor, double low) {
   using T = CertifiedTerms;
   const double s = zr * zr + zi * zi;
-  if (TestValue(ErrorGrowth(std::sqrt(s), T::kMagScale, T::kMagFloor), e, T::kTwiceGrow) <
+  if (TestValue(ErrorGrowth(std::sqrt(s), T::kMagScale, floor), e, T::kTwiceGrow) <
       2 * InsideRadius(threshold))
     return Proof::Inside;
-  if (LowerTest(std::sqrt(s), e, 0.0, T::kShrink) >= DoubleAbove(threshold)) return Proof::Outside;
+  if (LowerTest(std::sqrt(s), e + low, 0.0, T::kShrink) >= DoubleAbove(threshold))
+    return Proof::Outside;
   return Proof::Unknown;
 }
 
+}  // namespace
+
+Proof ProveTest(double zr, double zi, double e, Extended threshold) {
+  return Prove(zr, zi, e, threshold, CertifiedTerms::kMagFloor, 0);
+}
+
 Proof ProveShadowTest(double zr, double zi, double e, Extended threshold) {
-  using T = CertifiedTerms;
-  const double s = zr * zr + zi * zi;
-  if (TestValue(ErrorGrowth(std::sqrt(s), T::kMagScale, T::kShadowMagFloor), e, T::kTwiceGrow) <
-      2 * InsideRadius(threshold))
-    return Proof::Inside;
-  if (LowerTest(std::sqrt(s), e + T::kShadowLow, 0.0, T::kShrink) >= DoubleAbove(threshold))
-    return Proof::Outside;
-  return Proof::Unknown;
+  return Prove(zr, zi, e, threshold, CertifiedTerms::kShadowMagFloor, CertifiedTerms::kShadowLow);
 }
 
 namespace {

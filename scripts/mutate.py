@@ -297,7 +297,7 @@ MUTATIONS = [
     ("cert-compact-later", "render/CertifiedOrbits.cpp", "running <= int(lanes)) {", "running < int(lanes)) {", "equivalent: the second group is dropped a refill later, not otherwise"),
     # The choice between the vectors and the x87 kernel: only the time depends on it.
     ("shadow-split-lost", "render/CertifiedBound-inl.h", "MulSub(u, v, p) + (p - pg)) + crLo;", "MulSub(u, v, p)) + crLo;", ""),
-    ("shadow-c-low-lost", "render/CertifiedBound-inl.h", "MulSub(u, v, p) + (p - pg)) + crLo;", "MulSub(u, v, p) + (p - pg));", ""),
+    ("shadow-c-low-lost", "render/CertifiedBound-inl.h", "MulSub(u, v, p) + (p - pg)) + crLo;", "MulSub(u, v, p) + (p - pg)) + (crLo - crLo);", ""),
     ("shadow-cross-lost", "render/CertifiedBound-inl.h", "MulAdd(re, imLo, MulAdd(reLo, im, MulSub(re, im, q) + (q - qg)))", "MulAdd(re, imLo, MulSub(re, im, q) + (q - qg))", ""),
     ("shadow-carry-lost", "render/CertifiedBound-inl.h", "  re = highRe + carryRe;\n", "  re = highRe;\n", ""),
     ("shadow-square-term-small", "render/CertifiedOrbits.h", "kShadowSquareTerm = 5 * kX87Unit", "kShadowSquareTerm = 1 * kX87Unit", ""),

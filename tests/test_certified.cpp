@@ -47,6 +47,14 @@ long double PixelIm(const View& v, int y) {
   return (long double)y / v.pixelScale + v.centerIm;
 }
 
+// Where a followed orbit went wrong.
+QString AtStep(long double cr, long double ci, int n) {
+  return QString("c = %1 %2i, step %3: ")
+      .arg(double(cr), 0, 'g', 17)
+      .arg(double(ci), 0, 'g', 17)
+      .arg(n);
+}
+
 // Follows the x87 orbit of c and the double orbit of c rounded to doubles,
 // each written out here, with the bound from BoundStep; says where the bound
 // falls short of their distance or proves a test the x87 orbit does not
@@ -73,21 +81,15 @@ QString FollowBound(long double cr, long double ci, int limit, long long& steps,
     ++steps;
     const long double apart = std::hypot(ar - zr, ai - zi);
     if (!(apart <= e))
-      return QString("c = %1 %2i, step %3: the orbits lie %4 apart, the bound says %5")
-          .arg(double(cr), 0, 'g', 17)
-          .arg(double(ci), 0, 'g', 17)
-          .arg(n)
-          .arg(double(apart), 0, 'g', 6)
-          .arg(e, 0, 'g', 6);
+      return AtStep(cr, ci, n) + QString("the orbits lie %1 apart, the bound says %2")
+                                     .arg(double(apart), 0, 'g', 6)
+                                     .arg(e, 0, 'g', 6);
     const bool passes = (xr * xr) + (xi * xi) < b;
     const Proof proof = ProveTest(zr, zi, e, b);
     if ((proof == Proof::Inside && !passes) || (proof == Proof::Outside && passes))
-      return QString("c = %1 %2i, step %3: proven %4, the x87 test says %5")
-          .arg(double(cr), 0, 'g', 17)
-          .arg(double(ci), 0, 'g', 17)
-          .arg(n)
-          .arg(proof == Proof::Inside ? "passed" : "failed")
-          .arg(passes ? "passed" : "failed");
+      return AtStep(cr, ci, n) + QString("proven %1, the x87 test says %2")
+                                     .arg(proof == Proof::Inside ? "passed" : "failed")
+                                     .arg(passes ? "passed" : "failed");
     if (proof != Proof::Unknown) ++proven;
     if (!passes) return {};
   }
@@ -118,21 +120,15 @@ QString FollowShadow(long double cr, long double ci, int limit, long long& steps
     // Exact differences of nearby numbers, then the low halves.
     const long double apart = std::hypot((ar - zr) - zrLo, (ai - zi) - ziLo);
     if (!(apart <= e))
-      return QString("c = %1 %2i, step %3: the orbits lie %4 apart, the shadow's bound says %5")
-          .arg(double(cr), 0, 'g', 17)
-          .arg(double(ci), 0, 'g', 17)
-          .arg(n)
-          .arg(double(apart), 0, 'g', 6)
-          .arg(e, 0, 'g', 6);
+      return AtStep(cr, ci, n) + QString("the orbits lie %1 apart, the shadow's bound says %2")
+                                     .arg(double(apart), 0, 'g', 6)
+                                     .arg(e, 0, 'g', 6);
     const bool passes = (xr * xr) + (xi * xi) < b;
     const Proof proof = ProveShadowTest(zr, zi, e, b);
     if ((proof == Proof::Inside && !passes) || (proof == Proof::Outside && passes))
-      return QString("c = %1 %2i, step %3: the shadow proves %4, the x87 test says %5")
-          .arg(double(cr), 0, 'g', 17)
-          .arg(double(ci), 0, 'g', 17)
-          .arg(n)
-          .arg(proof == Proof::Inside ? "passed" : "failed")
-          .arg(passes ? "passed" : "failed");
+      return AtStep(cr, ci, n) + QString("the shadow proves %1, the x87 test says %2")
+                                     .arg(proof == Proof::Inside ? "passed" : "failed")
+                                     .arg(passes ? "passed" : "failed");
     if (proof != Proof::Unknown) ++proven;
     if (proof != Proof::Inside) return {};
   }
