@@ -302,7 +302,7 @@ MUTATIONS = [
     ("shadow-carry-lost", "render/CertifiedBound-inl.h", "  re = highRe + carryRe;\n", "  re = highRe;\n", ""),
     ("shadow-square-term-small", "render/CertifiedOrbits.h", "kShadowSquareTerm = 5 * kX87Unit", "kShadowSquareTerm = 1 * kX87Unit", ""),
     ("shadow-no-c-rounding", "render/CertifiedOrbits.h", "return (dc + T::kX87Unit * (2 * Abs(cr) + Abs(ci)))", "return (dc + 0 * (2 * Abs(cr) + Abs(ci)))", ""),
-    ("shadow-no-dc", "render/CertifiedOrbits.h", "return (dc + T::kX87Unit * (2", "return (0 * dc + T::kX87Unit * (2", ""),
+    ("shadow-no-dc", "render/CertifiedOrbits.h", "return (dc + T::kX87Unit * (2", "return (0 * dc + T::kX87Unit * (2", "equivalent: the low half holds the rest of c exactly unless c lies below 2^-49, and then what it leaves is below 2^-102, inside kShadowRound"),
     ("shadow-own-rounding-zero", "render/CertifiedOrbits.h", "kShadowRound = 0x1p-88;", "kShadowRound = 0;", ""),
     ("shadow-growth-floor-small", "render/CertifiedOrbits.h", "kShadowMagFloor = 0x1p-46;", "kShadowMagFloor = 0x1p-489;", ""),
     ("shadow-outside-without-low", "render/CertifiedOrbits.cpp", "const V e = kShadow ? s.e + lowHalf : s.e;", "const V e = s.e;", ""),

@@ -343,6 +343,52 @@ class TestCertified : public QObject {
     }
   }
 
+  // One step of the x87 orbit and of the shadow orbit from the same iterate,
+  // the shadow's halves holding it exactly: the shadow's bound after the
+  // step lies above their distance. Here the x87 format's rounding is the
+  // whole of it.
+  void shadowStepAtItsWorst_data() {
+    QTest::addColumn<Extended>("zr");
+    QTest::addColumn<Extended>("zi");
+    QTest::addColumn<Extended>("cr");
+    QTest::addColumn<Extended>("ci");
+    QTest::addColumn<bool>("tight");  // the bound within eight times the distance
+    // Found by searches of 3e6 points: near three times one unit of |z|^2,
+    // and a small z beside a large c, whose part is rounded twice.
+    QTest::newRow("the square's roundings at their worst")
+        << Extended(0x8.02fa5bcc049d0adp-2L) << Extended(0xb.ca34cf593467e1ap-9L)
+        << Extended(0xa.f8ac217200e06f1p-19L) << Extended(-0xb.d0c3c2027531aa3p-15L) << true;
+    QTest::newRow("c's roundings at their worst")
+        << Extended(0xa.40344348400b10cp-22L) << Extended(-0x8.0b93a4249047561p-23L)
+        << Extended(0x8.d2fd560b376c033p-3L) << Extended(-0xd.be7d90176a3f9b6p-14L) << true;
+    // Below the grid: the shadow leaves out the low halves' square, which
+    // the x87 orbit has, and which its own rounding does not cover.
+    QTest::newRow("low halves alone") << Extended(0x1.3p-50L) << Extended(-0x1.7p-51L)
+                                      << Extended(0x1.8p-52L) << Extended(0x1.1p-53L) << false;
+  }
+  void shadowStepAtItsWorst() {
+    QFETCH(Extended, zr);
+    QFETCH(Extended, zi);
+    QFETCH(Extended, cr);
+    QFETCH(Extended, ci);
+    QFETCH(bool, tight);
+    using T = CertifiedTerms;
+    double hr = ShadowHigh(double(zr)), hi = ShadowHigh(double(zi));
+    double lr = double(zr - hr), li = double(zi - hi);
+    QVERIFY(zr - hr == lr && zi - hi == li);
+    const double chr = ShadowHigh(double(cr)), chi = ShadowHigh(double(ci));
+    const double clr = double(cr - chr), cli = double(ci - chi);
+    QVERIFY(cr - chr == clr && ci - chi == cli);
+    const double after = ShadowBoundStep(hr, hi, 0, ShadowPointTerm(0, chr, chi));
+    ShadowStep(hr, lr, hi, li, chr, clr, chi, cli, T::kShadowGrid, 2.0);
+    const Extended xr = ((zr * zr) + cr) - (zi * zi), xi = ((zr * 2) * zi) + ci;
+    const long double distance = std::hypot((xr - hr) - lr, (xi - hi) - li);
+    QVERIFY2(distance <= after, qPrintable(QString("%1 apart, the bound says %2")
+                                               .arg(double(distance), 0, 'g', 17)
+                                               .arg(after, 0, 'g', 17)));
+    if (tight) QVERIFY(after < 8 * distance);
+  }
+
   // The kernels against one x87 orbit after another, count for count, on
   // every vector instruction set the kernel is built for and this processor
   // runs. Each column is one call of more rows than the kernel takes at once.
