@@ -352,19 +352,28 @@ class TestCertified : public QObject {
     QTest::addColumn<Extended>("zi");
     QTest::addColumn<Extended>("cr");
     QTest::addColumn<Extended>("ci");
-    QTest::addColumn<bool>("tight");  // the bound within eight times the distance
+    QTest::addColumn<bool>("tight");      // the bound within eight times the distance
+    QTest::addColumn<Extended>("apart");  // the x87 iterate's real part beyond the shadow's
     // Found by searches of 3e6 points: near three times one unit of |z|^2,
     // and a small z beside a large c, whose part is rounded twice.
     QTest::newRow("the square's roundings at their worst")
         << Extended(0x8.02fa5bcc049d0adp-2L) << Extended(0xb.ca34cf593467e1ap-9L)
-        << Extended(0xa.f8ac217200e06f1p-19L) << Extended(-0xb.d0c3c2027531aa3p-15L) << true;
+        << Extended(0xa.f8ac217200e06f1p-19L) << Extended(-0xb.d0c3c2027531aa3p-15L) << true
+        << Extended(0);
     QTest::newRow("c's roundings at their worst")
         << Extended(0xa.40344348400b10cp-22L) << Extended(-0x8.0b93a4249047561p-23L)
-        << Extended(0x8.d2fd560b376c033p-3L) << Extended(-0xd.be7d90176a3f9b6p-14L) << true;
+        << Extended(0x8.d2fd560b376c033p-3L) << Extended(-0xd.be7d90176a3f9b6p-14L) << true
+        << Extended(0);
     // Below the grid: the shadow leaves out the low halves' square, which
     // the x87 orbit has, and which its own rounding does not cover.
-    QTest::newRow("low halves alone") << Extended(0x1.3p-50L) << Extended(-0x1.7p-51L)
-                                      << Extended(0x1.8p-52L) << Extended(0x1.1p-53L) << false;
+    QTest::newRow("low halves alone")
+        << Extended(0x1.3p-50L) << Extended(-0x1.7p-51L) << Extended(0x1.8p-52L)
+        << Extended(0x1.1p-53L) << false << Extended(0);
+    // The x87 iterate beyond a small shadow iterate along it, the low half
+    // pointing the same way: the growth 2 |s| E needs the low half.
+    QTest::newRow("a bound along a small iterate")
+        << Extended(0x1p-10L + 0x1.fp-50L) << Extended(0) << Extended(0x1p-30L)
+        << Extended(0x1p-31L) << true << Extended(0x1p-20L);
   }
   void shadowStepAtItsWorst() {
     QFETCH(Extended, zr);
@@ -372,6 +381,7 @@ class TestCertified : public QObject {
     QFETCH(Extended, cr);
     QFETCH(Extended, ci);
     QFETCH(bool, tight);
+    QFETCH(Extended, apart);
     using T = CertifiedTerms;
     double hr = ShadowHigh(double(zr)), hi = ShadowHigh(double(zi));
     double lr = double(zr - hr), li = double(zi - hi);
@@ -379,8 +389,9 @@ class TestCertified : public QObject {
     const double chr = ShadowHigh(double(cr)), chi = ShadowHigh(double(ci));
     const double clr = double(cr - chr), cli = double(ci - chi);
     QVERIFY(cr - chr == clr && ci - chi == cli);
-    const double after = ShadowBoundStep(hr, hi, 0, ShadowPointTerm(0, chr, chi));
+    const double after = ShadowBoundStep(hr, hi, double(apart), ShadowPointTerm(0, chr, chi));
     ShadowStep(hr, lr, hi, li, chr, clr, chi, cli, T::kShadowGrid, 2.0);
+    zr += apart;
     const Extended xr = ((zr * zr) + cr) - (zi * zi), xi = ((zr * 2) * zi) + ci;
     const long double distance = std::hypot((xr - hr) - lr, (xi - hi) - li);
     QVERIFY2(distance <= after, qPrintable(QString("%1 apart, the bound says %2")
