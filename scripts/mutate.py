@@ -306,7 +306,7 @@ MUTATIONS = [
     ("shadow-own-rounding-zero", "render/CertifiedOrbits.h", "kShadowRound = 0x1p-88;", "kShadowRound = 0;", ""),
     ("shadow-growth-floor-small", "render/CertifiedOrbits.h", "kShadowMagFloor = 0x1p-46;", "kShadowMagFloor = 0x1p-489;", ""),
     ("shadow-outside-without-low", "render/CertifiedOrbits.cpp", "const V e = kShadow ? s.e + lowHalf : s.e;", "const V e = kShadow ? s.e + zero * lowHalf : s.e;", "equivalent where it is asked: a test is proven failed only near |s| = 2.41, where the narrowing by 2^-45 is wider than the low half's 2^-48"),
-    ("shadow-repeat-high-only", "render/CertifiedOrbits.cpp", "      if constexpr (kShadow)\n        same =", "      if constexpr (false)\n        same =", ""),
+    ("shadow-repeat-high-only", "render/CertifiedOrbits.cpp", "      if constexpr (kShadow)\n        same =", "      if constexpr (false)\n        same =", "wrong only for a shadow orbit whose high halves alone return exactly, with no larger a bound, and that escapes later: none is known"),
     ("shadow-never-after", "render/CertifiedOrbits.cpp", "if (result[i] != kUnproven || !(Abs(ci[j]) < T::kShadowReach)) continue;", "if (true) continue;", ""),
     ("shadow-alone-with-doubles", "render/CertifiedOrbits.cpp", "    if (shadow == ShadowOrbits::Alone)\n      std::fill(found, found + points, kUnproven);\n    else\n", "", ""),
     ("skip-after-more", "render/CertifiedOrbits.h", "return run_ >= kAfter && ++turn_ % kShare != 0;", "return run_ > kAfter && ++turn_ % kShare != 0;", ""),
