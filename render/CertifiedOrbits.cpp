@@ -254,7 +254,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
   const auto load = [&](State& s, const Lanes& g) HWY_ATTR {
     start(s, hn::Load(d, g.zr), hn::Load(d, g.zi), hn::Load(d, g.e), hn::Load(d, g.trial),
           hn::Load(d, g.worst), hn::Load(d, g.peak), hn::Ne(hn::Load(d, g.busy), zero), g.ci, g.k,
-          hn::Load(d, g.zrLo), hn::Load(d, g.ziLo), g.ciLo);
+          kShadow ? hn::Load(d, g.zrLo) : zero, kShadow ? hn::Load(d, g.ziLo) : zero, g.ciLo);
   };
   const auto keep = [&](const State& s, Lanes& g) HWY_ATTR {
     hn::Store(s.zr, d, g.zr);
@@ -263,8 +263,10 @@ void RunOrbits(const certified::Job& job, int* counts) {
     hn::Store(s.trial, d, g.trial);
     hn::Store(s.worst, d, g.worst);
     hn::Store(s.peak, d, g.peak);
-    hn::Store(s.zrLo, d, g.zrLo);
-    hn::Store(s.ziLo, d, g.ziLo);
+    if constexpr (kShadow) {
+      hn::Store(s.zrLo, d, g.zrLo);
+      hn::Store(s.ziLo, d, g.ziLo);
+    }
   };
   const V limit = hn::Set(d, job.limit);
   // After a run of steps: the lanes whose point ends, counted and refilled,
@@ -308,8 +310,10 @@ void RunOrbits(const certified::Job& job, int* counts) {
         hn::BlendedStore(s.zr, save, d, g.savedRe);
         hn::BlendedStore(s.zi, save, d, g.savedIm);
         hn::BlendedStore(s.e, save, d, g.savedE);
-        hn::BlendedStore(s.zrLo, save, d, g.savedReLo);
-        hn::BlendedStore(s.ziLo, save, d, g.savedImLo);
+        if constexpr (kShadow) {
+          hn::BlendedStore(s.zrLo, save, d, g.savedReLo);
+          hn::BlendedStore(s.ziLo, save, d, g.savedImLo);
+        }
         if constexpr (!kShadow)
           s.trial = hn::IfThenElse(save, s.e + hn::Set(d, T::kTrialWidth), s.trial);
         s.worst = hn::IfThenElse(save, zero, s.worst);

@@ -495,6 +495,50 @@ class TestCertified : public QObject {
     }
   }
 
+  // Who counts the points, through the vectors for every chunk: the double
+  // orbits nearly all of them in a shallow view, the shadow orbits and the
+  // double orbits most of them deep down, the x87 kernel a few there.
+  void sharesOfTheKernels_data() {
+    QTest::addColumn<View>("view");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<double>("doublesAtLeast");
+    QTest::addColumn<double>("shadowsAtLeast");
+    QTest::addColumn<double>("pairAtMost");  // each a share of the points
+    QTest::newRow("initial") << kInitial << 250 << 0.9 << 0.0 << 0.1;
+    QTest::newRow("spiral 1e5") << kSpiral5 << 3000 << 0.9 << 0.0 << 0.1;
+    QTest::newRow("spiral 4e12") << kSpiral12 << 20000 << 0.1 << 0.3 << 0.2;
+  }
+  void sharesOfTheKernels() {
+    QFETCH(View, view);
+    QFETCH(int, limit);
+    QFETCH(double, doublesAtLeast);
+    QFETCH(double, shadowsAtLeast);
+    QFETCH(double, pairAtMost);
+    UseCertifiedChoice(CertifiedChoice::Vectors);
+    int shadowed = 0;
+    for (const std::int64_t target : CertifiedTargets()) {
+      UseCertifiedTarget(target);
+      if (!ShadowOrbitsRun()) continue;
+      ++shadowed;
+      const KernelShares before = CertifiedShares();
+      QVERIFY(!PictureCounts(view, 40, 320, limit, Kernel::Certified).empty());
+      const KernelShares after = CertifiedShares();
+      const double doubles = double(after.doubles - before.doubles);
+      const double shadows = double(after.shadows - before.shadows);
+      const double pair = double(after.pair - before.pair);
+      const double all = doubles + shadows + pair;
+      const QString shares = QString("%1: double orbits %2, shadow orbits %3, x87 %4")
+                                 .arg(CertifiedTargetName(target))
+                                 .arg(doubles / all)
+                                 .arg(shadows / all)
+                                 .arg(pair / all);
+      QVERIFY2(doubles >= doublesAtLeast * all, qPrintable(shares));
+      QVERIFY2(shadows >= shadowsAtLeast * all, qPrintable(shares));
+      QVERIFY2(pair <= pairAtMost * all, qPrintable(shares));
+    }
+    if (shadowed == 0) QSKIP("no shadow orbits without fused multiplies");
+  }
+
   // The choice between the vectors and the x87 kernel, chunk after chunk:
   // each letter a plan it gives (V the vectors, C a check, S a sample, P the
   // x87 kernel), and after a C or an S what that split chunk measured: +
