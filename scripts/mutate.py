@@ -313,6 +313,8 @@ MUTATIONS = [
     ("skip-every-one", "render/CertifiedOrbits.h", "return run_ >= kAfter && ++turn_ % kShare != 0;", "return run_ >= kAfter;", ""),
     ("skip-proven-kept", "render/CertifiedOrbits.h", "void Ended(bool proven) { run_ = proven ? 0 : run_ + 1; }", "void Ended(bool proven) { run_ = proven ? run_ : run_ + 1; }", ""),
     ("skip-ends-reversed", "render/CertifiedOrbits.cpp", "skip.Ended(g.count[lane] != certified::kUnproven);", "skip.Ended(g.count[lane] == certified::kUnproven);", ""),
+    ("cert-trial-peak-latest", "render/CertifiedOrbits.cpp", "s.peak = hn::Max(s.peak, s.growth);", "s.peak = s.growth;", ""),
+    ("cert-trial-largest-latest", "render/CertifiedOrbits.cpp", "s.worst = hn::Max(s.worst, s.trial);", "s.worst = s.trial;", ""),
     ("choice-pays-reversed", "render/CertifiedOrbits.cpp", "return vectorSeconds_ * pairPoints_ <= share * pairSeconds_ * vectorPoints_;", "return vectorSeconds_ * pairPoints_ >= share * pairSeconds_ * vectorPoints_;", ""),
     ("choice-turns-back-at-once", "render/CertifiedOrbits.cpp", "const double share = gap_ == 0 ? 1 : kTurnShare;", "const double share = 1;", ""),
     ("choice-margin-both-ways", "render/CertifiedOrbits.cpp", "const double share = gap_ == 0 ? 1 : kTurnShare;", "const double share = kTurnShare;", ""),
