@@ -285,7 +285,7 @@ MUTATIONS = [
     ("cert-first-steps-count", "render/CertifiedOrbits.cpp", "int(endAt[lane]) - 1 : certified::kUnproven", "int(endAt[lane]) : certified::kUnproven", ""),
     ("cert-refill-steps", "render/CertifiedOrbits.cpp", "    g.steps[lane] = first;", "    g.steps[lane] = 0;", ""),
     ("cert-repeat-bound-ignored", "render/CertifiedOrbits.cpp", "hn::Le(s.e, hn::Load(d, g.savedE))", "hn::Le(zero, hn::Load(d, g.savedE))", ""),
-    ("cert-trial-worst-ignored", "render/CertifiedOrbits.cpp", "hn::And(hn::Lt(s.worst, twiceRadius),", "hn::And(hn::Lt(zero, twiceRadius),", "wrong only for a trial disc that leaves the radius on the way and comes back inside the saved one: inside the set |z| stays below 2, far from the radius 2.414, which a disc reaches only after growing fifty-fold"),
+    ("cert-trial-worst-ignored", "render/CertifiedOrbits.cpp", "hn::Lt(TestValue(s.peak, s.worst, twiceGrow), twiceRadius)", "hn::Lt(zero, twiceRadius)", "wrong only for a trial disc that leaves the radius on the way and comes back inside the saved one: inside the set |z| stays below 2, far from the radius 2.414, which a disc reaches only after growing fifty-fold"),
     ("cert-trial-apart-ignored", "render/CertifiedBound-inl.h", "return MulAdd(apart, grow, e + floor) * grow;", "return (e + floor) * grow;", ""),
     ("cert-trial-width-zero", "render/CertifiedOrbits.h", "kTrialWidth = 0x1p-7;", "kTrialWidth = 0;", "equivalent: trial discs as wide as the bound prove less, later, not otherwise"),
     ("cert-no-stop-inside", "render/CertifiedOrbits.cpp", "      if (StopAsked(job.stop, sinceStop)) return;\n      sinceStop = 0;\n", "      sinceStop = 0;\n", ""),
