@@ -638,11 +638,11 @@ bool KernelChoice::ToVectors(Plan plan, int i, int count) {
 
 void KernelChoice::Compared(double vectorSeconds, int vectorPoints, double pairSeconds,
                             int pairPoints) {
-  // Each comparison weighs as much as all before it together, and a long
-  // one (a deep view's) no more than a short one: the view may have changed.
-  const double pairCost = std::max(pairSeconds * vectorPoints, 1e-15);
-  cost_ = cost_ / 2 + vectorSeconds * pairPoints / pairCost;
-  weight_ = weight_ / 2 + 1;
+  // Each comparison weighs as much as all before it together.
+  vectorSeconds_ = vectorSeconds_ / 2 + vectorSeconds;
+  vectorPoints_ = vectorPoints_ / 2 + vectorPoints;
+  pairSeconds_ = pairSeconds_ / 2 + pairSeconds;
+  pairPoints_ = pairPoints_ / 2 + pairPoints;
   // Gaps grow while the choice stays, and start again at one when it turns.
   if (Pays()) {
     checkGap_ = gap_ == 0 ? std::min(kCheckGap, 2 * checkGap_) : 1;
@@ -656,7 +656,7 @@ void KernelChoice::Compared(double vectorSeconds, int vectorPoints, double pairS
 bool KernelChoice::Pays() const {
   // Back from the x87 kernel only for a clear gain: a turn costs checks.
   const double share = gap_ == 0 ? 1 : kTurnShare;
-  return cost_ <= share * weight_;
+  return vectorSeconds_ * pairPoints_ <= share * pairSeconds_ * vectorPoints_;
 }
 
 void UseCertifiedChoice(CertifiedChoice how) {

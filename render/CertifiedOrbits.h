@@ -209,9 +209,8 @@ class KernelChoice {
   bool Pays() const;
 
  private:
-  // The vectors' cost a point over the x87 kernel's, of each comparison,
-  // and the comparisons: each older one weighs less, whatever its length.
-  double cost_ = 0, weight_ = 0;
+  // Each older comparison weighs less.
+  double vectorSeconds_ = 0, vectorPoints_ = 0, pairSeconds_ = 0, pairPoints_ = 0;
   int gap_ = 0;  // pair chunks up to a sample; 0: the vectors pay
   int checkGap_ = 1, since_ = 0;
 };

@@ -543,7 +543,7 @@ class TestCertified : public QObject {
   // each letter a plan it gives (V the vectors, C a check, S a sample, P the
   // x87 kernel), and after a C or an S what that split chunk measured: +
   // the vectors twice as fast a point, - half as fast, = as fast, ~ 5 %
-  // faster, ! a tenth as fast, # a tenth as fast in a chunk 10^5 times as long.
+  // faster, ! a tenth as fast.
   void choiceFollowsWhatItMeasures_data() {
     QTest::addColumn<QString>("run");
     const auto times = [](const char* plan, int n) { return QString(plan).repeated(n); };
@@ -562,9 +562,6 @@ class TestCertified : public QObject {
                                                                   "S~ " + times("P", 15) + "S~ " +
                                                                   times("P", 31) + "S";
     QTest::newRow("the latest weighs as much as all before") << "C! S+ P S+ PPP S+ PPPPPPP S+ C";
-    // As after a deep view at a high limit, whose chunks took 10^5 times as long.
-    QTest::newRow("a long comparison weighs no more than a short one")
-        << "C# S+ P S+ PPP S+ PPPPPPP S+ C";
   }
   void choiceFollowsWhatItMeasures() {
     QFETCH(QString, run);
@@ -584,8 +581,7 @@ class TestCertified : public QObject {
       }
       // Seconds of 10 and 7 points.
       const double vectors = c == '+' ? 5 : c == '-' ? 20 : c == '=' ? 10 : c == '~' ? 9.5 : 100;
-      const double longer = c == '#' ? 1e5 : 1;
-      choice.Compared(vectors * longer, 10, 7 * longer, 7);
+      choice.Compared(vectors, 10, 7, 7);
     }
   }
 
