@@ -114,14 +114,12 @@ int main(int argc, char** argv) {
                 c.name, paired1, certified1, pairedN, certifiedN, paired1 / certified1, c.oneTarget,
                 pairedN / certifiedN, c.allTarget);
     // Who counted the one-core pictures' points, this thread's certified runs.
-    const KernelShares now = CertifiedShares();
-    const double all = double(now.doubles - shares.doubles + now.shadows - shares.shadows +
-                              now.pair - shares.pair);
+    const KernelShares now = CertifiedShares(), counted = now - shares;
+    const double all = double(counted.All());
     std::printf("%-24s points: double orbits %.1f %%, shadow orbits %.1f %%, x87 %.1f %%\n", "",
-                100 * double(now.doubles - shares.doubles) / all,
-                100 * double(now.shadows - shares.shadows) / all,
-                100 * double(now.pair - shares.pair) / all);
-    shares = CertifiedShares();
+                100 * double(counted.doubles) / all, 100 * double(counted.shadows) / all,
+                100 * double(counted.pair) / all);
+    shares = now;
   }
   if (only != 0) return 0;
   std::printf("\none core, best of %d: one x87 orbit after another against two in flight\n",

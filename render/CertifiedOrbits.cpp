@@ -53,6 +53,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 #include "CertifiedBound-inl.h"
 
+// Out of the template below, where GCC 12 cannot take it in a lambda.
+constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
+
 // Counts the points of the job into counts[0 .. count - 1], or kUnproven
 // where a test comes that the bound cannot decide. Two vectors of lanes step
 // side by side, so that one's operations fill the other's waits. The orbits
@@ -65,9 +68,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 // point as soon as its own ends: by escape, by its limit, by a return that
 // proves it inside, or by a test the bound cannot decide. A stop set
 // meanwhile leaves the counts meaningless.
-// Out of the template below, where GCC 12 cannot take it in a lambda.
-constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
-
 template <bool kShadow>
 void RunOrbits(const certified::Job& job, int* counts) {
   using T = CertifiedTerms;
@@ -96,8 +96,8 @@ void RunOrbits(const certified::Job& job, int* counts) {
   // |z|^2, the error's growth A there and the error's bound; a trial bound
   // (none: no trial) with the largest it has been and the largest growth
   // since it started, whose test value bounds every one it has met; each
-  // lane's c_im and term, read where they lie. A shadow orbit's iterate is zr + zrLo, zi +
-  // ziLo, its squares those of zr and zi.
+  // lane's c_im and term, read where they lie. A shadow orbit's iterate is
+  // zr + zrLo, zi + ziLo, its squares those of zr and zi.
   struct State {
     V zr, zi, zr2, zi2, mag2, growth, e, trial, worst, peak, zrLo, ziLo;
     M busy;
@@ -232,7 +232,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
     g.saveAt[lane] = kRepeatStride;
     // Nothing saved yet, no trial.
     g.savedRe[lane] = g.savedIm[lane] = g.savedE[lane] = g.savedTrial[lane] = std::nan("");
-    g.savedReLo[lane] = g.savedImLo[lane] = std::nan("");
+    if constexpr (kShadow) g.savedReLo[lane] = g.savedImLo[lane] = std::nan("");
     g.trial[lane] = HUGE_VAL;
     g.worst[lane] = g.peak[lane] = 0;
     while (job.skipAhead && next < survivors && skip.Skip())
@@ -242,13 +242,14 @@ void RunOrbits(const certified::Job& job, int* counts) {
       g.pixel[lane] = i;
       g.zr[lane] = keptRe[next], g.zi[lane] = keptIm[next], g.e[lane] = keptE[next];
       g.ci[lane] = job.ci[i], g.k[lane] = job.k[i];
-      g.zrLo[lane] = keptReLo[next], g.ziLo[lane] = keptImLo[next], g.ciLo[lane] = job.ciLo[i];
+      if constexpr (kShadow)
+        g.zrLo[lane] = keptReLo[next], g.ziLo[lane] = keptImLo[next], g.ciLo[lane] = job.ciLo[i];
       g.busy[lane] = 1;
       ++next, ++running;
     } else {
       g.pixel[lane] = -1;
       g.zr[lane] = g.zi[lane] = g.e[lane] = g.ci[lane] = g.k[lane] = g.busy[lane] = 0;
-      g.zrLo[lane] = g.ziLo[lane] = g.ciLo[lane] = 0;
+      if constexpr (kShadow) g.zrLo[lane] = g.ziLo[lane] = g.ciLo[lane] = 0;
     }
   };
   const auto load = [&](State& s, const Lanes& g) HWY_ATTR {
@@ -398,8 +399,10 @@ void RunOrbits(const certified::Job& job, int* counts) {
         x.saveAt[to] = y.saveAt[lane], x.savedRe[to] = y.savedRe[lane];
         x.savedIm[to] = y.savedIm[lane], x.savedE[to] = y.savedE[lane];
         x.savedTrial[to] = y.savedTrial[lane], x.pixel[to] = y.pixel[lane];
-        x.zrLo[to] = y.zrLo[lane], x.ziLo[to] = y.ziLo[lane], x.ciLo[to] = y.ciLo[lane];
-        x.savedReLo[to] = y.savedReLo[lane], x.savedImLo[to] = y.savedImLo[lane];
+        if constexpr (kShadow) {
+          x.zrLo[to] = y.zrLo[lane], x.ziLo[to] = y.ziLo[lane], x.ciLo[to] = y.ciLo[lane];
+          x.savedReLo[to] = y.savedReLo[lane], x.savedImLo[to] = y.savedImLo[lane];
+        }
       }
       load(a, lanesA);
       both = false;
@@ -535,11 +538,12 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
     k[points++] = term;
   }
   const ShadowOrbits shadow = shadowing.load(std::memory_order_relaxed);
+  const bool shadows = shadow != ShadowOrbits::Off && ShadowOrbitsRun();
   if (points > 0) {
     // Where the shadow orbits take what the double orbits leave, points
     // that would only spend the double orbits' steps go to them at once.
-    const bool skipAhead = shadow != ShadowOrbits::Off && ShadowOrbitsRun();
-    const certified::Job job{cr, ci, k, 0, ci, points, limit, radius, above, stop, skipAhead};
+    // The double orbits read no low halves of c.
+    const certified::Job job{cr, ci, k, 0, ci, points, limit, radius, above, stop, shadows};
     if (shadow == ShadowOrbits::Alone)
       std::fill(found, found + points, kUnproven);
     else
@@ -550,7 +554,7 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
     shares.doubles += points - std::count(found, found + points, kUnproven);
   }
   using T = CertifiedTerms;
-  if (shadow != ShadowOrbits::Off && Abs(cr) < T::kShadowReach && ShadowOrbitsRun()) {
+  if (shadows && Abs(cr) < T::kShadowReach) {
     // What the double orbits leave, the shadow orbits take from the start,
     // with c split at their grid: exact in extended, the rest rounded up.
     const double crHigh = ShadowHigh(cr);

@@ -245,6 +245,11 @@ bool ShadowOrbitsRun();
 // proved them: the double orbits, the shadow orbits, the x87 kernel.
 struct KernelShares {
   long long doubles = 0, shadows = 0, pair = 0;
+  long long All() const { return doubles + shadows + pair; }
+  // Those counted since `before`.
+  KernelShares operator-(const KernelShares& before) const {
+    return {doubles - before.doubles, shadows - before.shadows, pair - before.pair};
+  }
 };
 KernelShares CertifiedShares();
 

@@ -425,6 +425,7 @@ class TestCertified : public QObject {
   }
   void kernelsCountAsOneOrbitAfterAnother() {
     QFETCH(View, view);
+    QFETCH(bool, shadowProves);
     QFETCH(int, limit);
     QFETCH(int, columns);
     constexpr int h = 320;
@@ -460,13 +461,12 @@ class TestCertified : public QObject {
                           FirstDifference(shadow, single, h)));
       // It counted points itself, where fused multiplies run it, and the
       // double orbits none.
-      const KernelShares after = CertifiedShares();
-      QCOMPARE(after.doubles, before.doubles);
-      QFETCH(bool, shadowProves);
+      const KernelShares counted = CertifiedShares() - before;
+      QCOMPARE(counted.doubles, 0LL);
       if (ShadowOrbitsRun() && shadowProves)
-        QVERIFY2(after.shadows > before.shadows, CertifiedTargetName(target));
+        QVERIFY2(counted.shadows > 0, CertifiedTargetName(target));
       else if (!ShadowOrbitsRun())
-        QCOMPARE(after.shadows, before.shadows);
+        QCOMPARE(counted.shadows, 0LL);
       UseShadowOrbits(ShadowOrbits::After);
     }
   }
@@ -522,11 +522,9 @@ class TestCertified : public QObject {
       ++shadowed;
       const KernelShares before = CertifiedShares();
       QVERIFY(!PictureCounts(view, 40, 320, limit, Kernel::Certified).empty());
-      const KernelShares after = CertifiedShares();
-      const double doubles = double(after.doubles - before.doubles);
-      const double shadows = double(after.shadows - before.shadows);
-      const double pair = double(after.pair - before.pair);
-      const double all = doubles + shadows + pair;
+      const KernelShares counted = CertifiedShares() - before;
+      const double doubles = double(counted.doubles), shadows = double(counted.shadows);
+      const double pair = double(counted.pair), all = double(counted.All());
       const QString shares = QString("%1: double orbits %2, shadow orbits %3, x87 %4")
                                  .arg(CertifiedTargetName(target))
                                  .arg(doubles / all)
