@@ -3,14 +3,15 @@
 // flight, on one core and on every core; and two orbits in flight against
 // one orbit after another. Prints the vector instruction set that ran.
 //   build/bench/bench_kernel [repeats] [TARGET] [CASE] [--size WxH] [--one-core] [--vectors]
-//                            [--no-shadow]
+//                            [--no-shadow] [--trials always|never]
 // TARGET: AVX3, AVX2, SSE4, SSSE3, SCALAR (EMU128 with clang), or "best"
 // (also when absent); CASE: the number of one case of the table (1-6) alone,
 // 0 for all. --size: the one-core picture's size (400x320 unless said);
 // --one-core: no run on every core; --vectors: the certified kernel takes
 // every chunk through its vectors, with no choice of the pair where they do
 // not pay; --no-shadow: no shadow orbits for the points the double orbits
-// leave. After each case, who counted its points on one core.
+// leave; --trials: trial discs in every chunk or none, not as measured.
+// After each case, who counted its points on one core.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
       UseCertifiedChoice(CertifiedChoice::Vectors);
     } else if (std::strcmp(argv[i], "--no-shadow") == 0) {
       UseShadowOrbits(ShadowOrbits::Off);
+    } else if (std::strcmp(argv[i], "--trials") == 0 && i + 1 < argc) {
+      const char* how = argv[++i];
+      UseTrialDiscs(std::strcmp(how, "always") == 0  ? TrialDiscs::Always
+                    : std::strcmp(how, "never") == 0 ? TrialDiscs::Never
+                                                     : TrialDiscs::Measured);
     } else {
       args.push_back(argv[i]);
     }
@@ -119,6 +125,9 @@ int main(int argc, char** argv) {
     std::printf("%-24s points: double orbits %.1f %%, shadow orbits %.1f %%, x87 %.1f %%\n", "",
                 100 * double(counted.doubles) / all, 100 * double(counted.shadows) / all,
                 100 * double(counted.pair) / all);
+    const double chunks = double(counted.withDiscs + counted.withoutDiscs);
+    std::printf("%-24s chunks of the double orbits with trial discs: %.1f %%\n", "",
+                chunks > 0 ? 100 * double(counted.withDiscs) / chunks : 0.0);
     shares = now;
   }
   if (only != 0) return 0;

@@ -38,6 +38,10 @@ struct Job {
   const std::atomic<bool>* stop;
   // Whether a run of unproven points sends most of the next ones on at once.
   bool skipAhead = false;
+  // Whether the double orbits try trial discs, and where they add up their
+  // points' steps and the steps the discs saved.
+  bool trial = true;
+  TrialTally* tally = nullptr;
 };
 
 // A count the bound cannot prove: the x87 kernel counts that point.
@@ -56,6 +60,34 @@ namespace hn = hwy::HWY_NAMESPACE;
 // Out of the template below, where GCC 12 cannot take it in a lambda.
 constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
 
+// The double orbits' growth A from |d|^2: on AVX-512 from an estimate of the
+// reciprocal root, whose throughput is far above the root's, which the steps
+// would wait for there.
+template <class D>
+HWY_INLINE hn::Vec<D> DoubleGrowth(D d, hn::Vec<D> mag2) {
+  using T = CertifiedTerms;
+#if HWY_TARGET <= HWY_AVX3
+  const hn::Vec<D> r{_mm512_rsqrt14_pd(hn::Max(mag2, hn::Set(d, T::kTiny)).raw)};
+  return ErrorGrowth(mag2 * r, hn::Set(d, T::kMagScaleEstimate), hn::Set(d, T::kMagFloor));
+#else
+  return ErrorGrowth(hn::Sqrt(mag2), hn::Set(d, T::kMagScale), hn::Set(d, T::kMagFloor));
+#endif
+}
+
+// The growths of count squares, for tests.
+void Growths(const double* mag2, double* growth, int count) {
+  const hn::ScalableTag<double> d;
+  const std::size_t lanes = hn::Lanes(d);
+  HWY_ALIGN double in[kMaxLanes], out[kMaxLanes];
+  for (int i = 0; i < count; i += int(lanes)) {
+    const int n = std::min(count - i, int(lanes));
+    std::fill(in, in + lanes, 1.0);
+    std::copy(mag2 + i, mag2 + i + n, in);
+    hn::Store(DoubleGrowth(d, hn::Load(d, in)), d, out);
+    std::copy(out, out + n, growth + i);
+  }
+}
+
 // Counts the points of the job into counts[0 .. count - 1], or kUnproven
 // where a test comes that the bound cannot decide. Two vectors of lanes step
 // side by side, so that one's operations fill the other's waits. The orbits
@@ -68,8 +100,9 @@ constexpr std::size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
 // point as soon as its own ends: by escape, by its limit, by a return that
 // proves it inside, or by a test the bound cannot decide. A stop set
 // meanwhile leaves the counts meaningless.
-template <bool kShadow>
+template <bool kShadow, bool kTrial>
 void RunOrbits(const certified::Job& job, int* counts) {
+  static_assert(!(kShadow && kTrial), "the shadow orbits take no trial");
   using T = CertifiedTerms;
   const hn::ScalableTag<double> d;
 #if !HWY_NATIVE_FMA
@@ -91,6 +124,10 @@ void RunOrbits(const certified::Job& job, int* counts) {
   const V grow = hn::Set(d, T::kGrow), twiceRadius = hn::Set(d, 2 * job.radius);
   const V zero = hn::Zero(d), one = hn::Set(d, 1.0), none = hn::Set(d, HUGE_VAL);
   const V cr = hn::Set(d, job.cr);
+  const auto growthOf = [&](V mag2) HWY_ATTR {
+    if constexpr (kShadow) return ErrorGrowth(hn::Sqrt(mag2), magScale, magFloor);
+    return DoubleGrowth(d, mag2);
+  };
 
   // The vectors of a group while it steps: the iterate, its squares and
   // |z|^2, the error's growth A there and the error's bound; a trial bound
@@ -108,7 +145,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
     s = {zr,    zi,   zr * zr, zi * zi, zero, zero, e, trial,
          worst, peak, zrLo,    ziLo,    busy, ci,   k, ciLo};
     s.mag2 = s.zr2 + s.zi2;
-    s.growth = ErrorGrowth(hn::Sqrt(s.mag2), magScale, magFloor);
+    s.growth = growthOf(s.mag2);
   };
   const auto shadowStep = [&](State& s) HWY_ATTR {
     ShadowStep(s.zr, s.zrLo, s.zi, s.ziLo, cr, crLo, hn::LoadU(d, s.ci), hn::LoadU(d, s.ciLo), grid,
@@ -122,15 +159,15 @@ void RunOrbits(const certified::Job& job, int* counts) {
       shadowStep(s);
     } else {
       const V zri = s.zr * s.zi;
-      s.trial = NextBound(s.trial, s.growth, q, grow);
+      if constexpr (kTrial) s.trial = NextBound(s.trial, s.growth, q, grow);
       s.zr = (s.zr2 + cr) - s.zi2;
       s.zi = (zri + zri) + hn::LoadU(d, s.ci);
     }
     s.zr2 = s.zr * s.zr;
     s.zi2 = s.zi * s.zi;
     s.mag2 = s.zr2 + s.zi2;
-    s.growth = ErrorGrowth(hn::Sqrt(s.mag2), magScale, magFloor);
-    if constexpr (!kShadow) {
+    s.growth = growthOf(s.mag2);
+    if constexpr (kTrial) {
       s.worst = hn::Max(s.worst, s.trial);
       s.peak = hn::Max(s.peak, s.growth);
     }
@@ -274,9 +311,8 @@ void RunOrbits(const certified::Job& job, int* counts) {
   // and at a look the returns and the saves.
   const auto settle = [&](State& s, Lanes& g, M ending, long long done, bool look) HWY_ATTR {
     const V steps = hn::Load(d, g.steps) + hn::Set(d, double(done));
+    M byTrial = hn::FirstN(d, 0);
     hn::Store(steps, d, g.steps);
-    // Proven failed at this step: the count is the steps before it.
-    const M out = hn::And(ending, outside(s));
     M inside = hn::AndNot(ending, hn::And(s.busy, hn::Eq(steps, limit)));
     if (look) {
       const V savedRe = hn::Load(d, g.savedRe), savedIm = hn::Load(d, g.savedIm);
@@ -297,12 +333,12 @@ void RunOrbits(const certified::Job& job, int* counts) {
       // with the same bounds, again and again: the x87 orbit never leaves.
       const V dr = s.zr - savedRe, di = s.zi - savedIm;
       const V apart = hn::Sqrt(dr * dr + di * di);
-      // The shadow orbits take no trial.
-      const M within = kShadow ? hn::FirstN(d, 0)
+      const M within = !kTrial ? hn::FirstN(d, 0)
                                : hn::And(hn::Lt(TestValue(s.peak, s.worst, twiceGrow), twiceRadius),
                                          hn::Le(DiscReach(apart, s.trial, grow, magFloor),
                                                 hn::Load(d, g.savedTrial)));
       inside = hn::Or(inside, hn::AndNot(ending, hn::And(s.busy, hn::Or(same, within))));
+      if constexpr (kTrial) byTrial = hn::AndNot(same, hn::AndNot(ending, hn::And(s.busy, within)));
       const M save =
           hn::AndNot(hn::Or(ending, inside), hn::And(s.busy, hn::Ge(steps, hn::Load(d, g.saveAt))));
       if (!hn::AllFalse(d, save)) {
@@ -315,11 +351,12 @@ void RunOrbits(const certified::Job& job, int* counts) {
           hn::BlendedStore(s.zrLo, save, d, g.savedReLo);
           hn::BlendedStore(s.ziLo, save, d, g.savedImLo);
         }
-        if constexpr (!kShadow)
+        if constexpr (kTrial) {
           s.trial = hn::IfThenElse(save, s.e + hn::Set(d, T::kTrialWidth), s.trial);
-        s.worst = hn::IfThenElse(save, zero, s.worst);
-        s.peak = hn::IfThenElse(save, zero, s.peak);
-        hn::BlendedStore(s.trial, save, d, g.savedTrial);
+          s.worst = hn::IfThenElse(save, zero, s.worst);
+          s.peak = hn::IfThenElse(save, zero, s.peak);
+          hn::BlendedStore(s.trial, save, d, g.savedTrial);
+        }
         const V gap = (hn::Floor(steps * hn::Set(d, 1.0 / (8 * kRepeatStride))) + one) *
                       hn::Set(d, double(kRepeatStride));
         hn::BlendedStore(steps + gap, save, d, g.saveAt);
@@ -327,14 +364,23 @@ void RunOrbits(const certified::Job& job, int* counts) {
     }
     const M ended = hn::Or(ending, inside);
     if (hn::AllFalse(d, ended)) return;
+    // Proven failed at this step: the count is the steps before it.
+    const M out = hn::And(ending, outside(s));
     const V unproven = hn::Set(d, double(certified::kUnproven));
     hn::Store(hn::IfThenElse(out, steps - one, hn::IfThenElse(inside, limit, unproven)), d,
               g.count);
     keep(s, g);
-    std::uint8_t bits[(kMaxLanes + 7) / 8] = {};
+    std::uint8_t bits[(kMaxLanes + 7) / 8] = {}, trialBits[(kMaxLanes + 7) / 8] = {};
     hn::StoreMaskBits(d, ended, bits);
+    if constexpr (kTrial) hn::StoreMaskBits(d, byTrial, trialBits);
     for (std::size_t lane = 0; lane < lanes; ++lane) {
       if ((bits[lane / 8] >> (lane % 8) & 1) == 0) continue;
+      if constexpr (kTrial) {
+        // The disc saved the steps up to the limit, or more if the bound
+        // would have failed on the way.
+        job.tally->steps += g.steps[lane];
+        if (trialBits[lane / 8] >> (lane % 8) & 1) job.tally->saved += job.limit - g.steps[lane];
+      }
       counts[g.pixel[lane]] = int(g.count[lane]);
       skip.Ended(g.count[lane] != certified::kUnproven);
       --running;
@@ -418,10 +464,13 @@ void RunOrbits(const certified::Job& job, int* counts) {
 }
 
 void RunCertified(const certified::Job& job, int* counts) {
-  RunOrbits<false>(job, counts);
+  if (job.trial)
+    RunOrbits<false, true>(job, counts);
+  else
+    RunOrbits<false, false>(job, counts);
 }
 void RunShadow(const certified::Job& job, int* counts) {
-  RunOrbits<true>(job, counts);
+  RunOrbits<true, false>(job, counts);
 }
 bool ShadowRuns() {
   return HWY_NATIVE_FMA != 0;
@@ -437,6 +486,7 @@ namespace kd {
 HWY_EXPORT(RunCertified);
 HWY_EXPORT(RunShadow);
 HWY_EXPORT(ShadowRuns);
+HWY_EXPORT(Growths);
 
 namespace {
 
@@ -488,8 +538,10 @@ namespace {
 
 std::atomic<CertifiedChoice> choosing{CertifiedChoice::Measured};
 std::atomic<ShadowOrbits> shadowing{ShadowOrbits::After};
+std::atomic<TrialDiscs> trialing{TrialDiscs::Measured};
 thread_local KernelShares shares;
 thread_local KernelChoice choice;
+thread_local TrialChoice trials;
 
 // A clock for the choice alone, which never changes a count.
 double Seconds() {
@@ -543,12 +595,19 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
     // Where the shadow orbits take what the double orbits leave, points
     // that would only spend the double orbits' steps go to them at once.
     // The double orbits read no low halves of c.
-    const certified::Job job{cr, ci, k, 0, ci, points, limit, radius, above, stop, shadows};
+    const TrialDiscs discs = trialing.load(std::memory_order_relaxed);
+    const bool trial =
+        discs == TrialDiscs::Always || (discs == TrialDiscs::Measured && trials.Next());
+    TrialTally tally;
+    const certified::Job job{cr,     ci,    k,    0,       ci,    points, limit,
+                             radius, above, stop, shadows, trial, &tally};
     if (shadow == ShadowOrbits::Alone)
       std::fill(found, found + points, kUnproven);
     else
       HWY_DYNAMIC_DISPATCH(RunCertified)(job, found);
     if (stop && stop->load(std::memory_order_relaxed)) return;
+    if (trial) trials.Tallied(tally);
+    ++(trial ? shares.withDiscs : shares.withoutDiscs);
     for (int j = 0; j < points; ++j)
       result[which[j]] = found[j];
     shares.doubles += points - std::count(found, found + points, kUnproven);
@@ -663,6 +722,31 @@ bool KernelChoice::Pays() const {
   return vectorSeconds_ * pairPoints_ <= share * pairSeconds_ * vectorPoints_;
 }
 
+bool TrialChoice::Next() {
+  if (pays_) return true;
+  if (++since_ < kSampleGap) return false;
+  since_ = 0;
+  return true;
+}
+
+void TrialChoice::Tallied(const TrialTally& tally) {
+  if (!(tally.steps > 0)) {
+    // Every point ended in the first steps: the next chunk tries them again.
+    if (!pays_) since_ = kSampleGap - 1;
+    return;
+  }
+  // A view's long orbits must not outweigh the next view's short ones for
+  // long: all older tallies together weigh at most kMemory times the latest.
+  const double keep = std::min(0.5, kMemory * tally.steps / std::max(steps_, 1.0));
+  steps_ = steps_ * keep + tally.steps;
+  saved_ = saved_ * keep + tally.saved;
+  pays_ = saved_ >= kCost * steps_;
+}
+
+void UseTrialDiscs(TrialDiscs use) {
+  trialing.store(use);
+}
+
 void UseCertifiedChoice(CertifiedChoice how) {
   choosing.store(how);
 }
@@ -673,6 +757,12 @@ void UseShadowOrbits(ShadowOrbits use) {
 
 bool ShadowOrbitsRun() {
   return HWY_DYNAMIC_DISPATCH(ShadowRuns)();
+}
+
+std::vector<double> CertifiedGrowths(const std::vector<double>& squares) {
+  std::vector<double> growths(squares.size());
+  HWY_DYNAMIC_DISPATCH(Growths)(squares.data(), growths.data(), int(squares.size()));
+  return growths;
 }
 
 KernelShares CertifiedShares() {

@@ -88,6 +88,9 @@ struct CertifiedTerms {
   // the normal range.
   static constexpr double kMagScale = 2 * (1 + 0x1p-43);
   static constexpr double kMagFloor = 0x1p-489;
+  // The same for |d|^2 times an estimate of its reciprocal root within
+  // 2^-14 of it, above 2^-1000 (below, the floor takes 2 G |d| < 2^-499).
+  static constexpr double kMagScaleEstimate = 2 * (1 + 0x1p-12);
   // How much wider than the bound a trial disc starts (see RunCertified).
   static constexpr double kTrialWidth = 0x1p-7;
   // The shadow orbit's.
@@ -232,23 +235,68 @@ class SkipAhead {
   int run_ = 0, turn_ = 0;
 };
 
+// The steps the double orbits took for a chunk's points with trial discs,
+// and how many more those the discs proved inside would have taken to
+// their limit (at least: without the disc a bound may also fail).
+struct TrialTally {
+  double steps = 0, saved = 0;
+};
+
+// Whether a thread's next chunk tries trial discs, from what they saved of
+// late. They cost every step about a sixth of its operations and pay only
+// where points inside end long before their limit (the main cardioid, its
+// bulbs), not at a deep zoom where points inside are few. Where the discs
+// save fewer than kCost of the steps taken, chunks go without them, and one
+// in kSampleGap tries them again, for the view may have changed. Only the
+// time taken depends on the choice, never a count.
+class TrialChoice {
+ public:
+  static constexpr double kCost = 1.0 / 8;
+  static constexpr int kSampleGap = 16;
+  static constexpr double kMemory = 4;
+  // Whether the next chunk tries them.
+  bool Next();
+  // What a chunk with them took and saved.
+  void Tallied(const TrialTally& tally);
+
+ private:
+  // Each older tally weighs half as much as the one after it, and all of
+  // them together at most kMemory times the latest (in steps).
+  double steps_ = 0, saved_ = 0;
+  bool pays_ = true;
+  int since_ = 0;
+};
+
+// Whether the double orbits try trial discs as a thread's TrialChoice finds
+// (the default), always or never, for tests and the benchmark.
+enum class TrialDiscs { Measured, Always, Never };
+void UseTrialDiscs(TrialDiscs use);
+
 // Whether the shadow orbits take the points the double orbits leave (the
 // default), none, or every point alone, for tests and the benchmark.
 enum class ShadowOrbits { After, Off, Alone };
 void UseShadowOrbits(ShadowOrbits use);
+
+// The growth A the double orbits take at each |d|^2 of squares, on the
+// vector instruction set that runs now, for tests.
+std::vector<double> CertifiedGrowths(const std::vector<double>& squares);
 
 // Whether this processor's vector instruction set runs the shadow orbits:
 // only one with fused multiplies does.
 bool ShadowOrbitsRun();
 
 // The points this thread's CertifiedCounts has counted so far, by who
-// proved them: the double orbits, the shadow orbits, the x87 kernel.
+// proved them: the double orbits, the shadow orbits, the x87 kernel; and
+// how often the double orbits tried trial discs.
 struct KernelShares {
   long long doubles = 0, shadows = 0, pair = 0;
+  // The chunks the double orbits ran with trial discs and without.
+  long long withDiscs = 0, withoutDiscs = 0;
   long long All() const { return doubles + shadows + pair; }
   // Those counted since `before`.
   KernelShares operator-(const KernelShares& before) const {
-    return {doubles - before.doubles, shadows - before.shadows, pair - before.pair};
+    return {doubles - before.doubles, shadows - before.shadows, pair - before.pair,
+            withDiscs - before.withDiscs, withoutDiscs - before.withoutDiscs};
   }
 };
 KernelShares CertifiedShares();

@@ -172,6 +172,7 @@ class TestCertified : public QObject {
     UseCertifiedTarget(0);
     UseCertifiedChoice(CertifiedChoice::Measured);
     UseShadowOrbits(ShadowOrbits::After);
+    UseTrialDiscs(TrialDiscs::Measured);
   }
 
   // Pixels of the views, chosen by a seeded generator, and points picked for
@@ -270,6 +271,47 @@ class TestCertified : public QObject {
       d = std::nextafter(d, HUGE_VAL);
     for (const auto& [zr, zi] : {std::pair{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}})
       QVERIFY(ProveTest(zr, zi, 0.0, b) != Proof::Inside);
+  }
+
+  // The growth the vectors take from |d|^2, on every instruction set (on
+  // AVX-512 from an estimate of the reciprocal root): at least 2 G |d| for
+  // the exact root, with room for the roundings of |d|^2 itself, and not
+  // much more, where the bound would grow too fast to prove anything.
+  void growthBoundsTheRoot_data() {
+    QTest::addColumn<QList<double>>("squares");
+    QTest::newRow("zero and below the normal range")
+        << QList<double>{0.0, 0x1p-1074, 0x1p-1040, 0x1p-1022, 0x1.fffffffffffffp-1001};
+    QTest::newRow("at the estimate's floor")
+        << QList<double>{0x1p-1000, 0x1.0000000000001p-1000, 0x1p-999, 1e-300};
+    QTest::newRow("at the radius and the escape")
+        << QList<double>{1.0, 2.0, 4.0, 5.828427124746189, 5.82842712474619, 0x1.fffffffffffffp1};
+    QList<double> spread;
+    std::mt19937 pick(11);
+    std::uniform_real_distribution<double> mantissa(1, 2);
+    std::uniform_int_distribution<int> exponent(-60, 12);
+    for (int i = 0; i < 20000; ++i)
+      spread << std::ldexp(mantissa(pick), exponent(pick));
+    QTest::newRow("spread over the iterates' range") << spread;
+    QTest::newRow("beyond any iterate") << QList<double>{1e10, 1e300, 0x1.fffffffffffffp1023};
+  }
+  void growthBoundsTheRoot() {
+    QFETCH(QList<double>, squares);
+    const std::vector<double> in(squares.begin(), squares.end());
+    for (const std::int64_t target : CertifiedTargets()) {
+      UseCertifiedTarget(target);
+      const std::vector<double> growths = CertifiedGrowths(in);
+      QCOMPARE(growths.size(), in.size());
+      for (std::size_t i = 0; i < in.size(); ++i) {
+        const long double root = std::sqrt((long double)in[i]);
+        const long double least = 2 * (1 + 0x1p-44L) * (1 + 0x1p-51L) * root;
+        const QString at = QString("%1 at |d|^2 = %2: %3")
+                               .arg(CertifiedTargetName(target))
+                               .arg(in[i], 0, 'a')
+                               .arg(growths[i], 0, 'a');
+        QVERIFY2(growths[i] >= least, qPrintable(at));
+        QVERIFY2(growths[i] <= 2 * (1 + 0x1p-10L) * root + 0x1p-488L, qPrintable(at));
+      }
+    }
   }
 
   // One step from x87 iterates at the bound's distance from the double one,
@@ -441,16 +483,21 @@ class TestCertified : public QObject {
       UseCertifiedTarget(target);
       QCOMPARE(CertifiedTarget(), target);
       // As it chooses, and each plan in turn, chunk after chunk, so that the
-      // kernel changes within a column and between them.
-      for (const CertifiedChoice how : {CertifiedChoice::Measured, CertifiedChoice::Cycled}) {
+      // kernel changes within a column and between them; with trial discs
+      // and without.
+      for (const auto& [how, discs] : {std::pair{CertifiedChoice::Measured, TrialDiscs::Always},
+                                       std::pair{CertifiedChoice::Cycled, TrialDiscs::Never}}) {
         UseCertifiedChoice(how);
+        UseTrialDiscs(discs);
         const std::vector<int> certified =
             PictureCounts(view, columns, h, limit, Kernel::Certified);
-        QVERIFY2(
-            certified == single,
-            qPrintable(QString("%1, choice %2: ").arg(CertifiedTargetName(target)).arg(int(how)) +
-                       FirstDifference(certified, single, h)));
+        QVERIFY2(certified == single, qPrintable(QString("%1, choice %2, discs %3: ")
+                                                     .arg(CertifiedTargetName(target))
+                                                     .arg(int(how))
+                                                     .arg(int(discs)) +
+                                                 FirstDifference(certified, single, h)));
       }
+      UseTrialDiscs(TrialDiscs::Measured);
       // The shadow orbits alone take every point the vectors get.
       UseCertifiedChoice(CertifiedChoice::Vectors);
       UseShadowOrbits(ShadowOrbits::Alone);
@@ -468,6 +515,46 @@ class TestCertified : public QObject {
       else if (!ShadowOrbitsRun())
         QCOMPARE(counted.shadows, 0LL);
       UseShadowOrbits(ShadowOrbits::After);
+    }
+  }
+
+  // Whether chunks try trial discs: each letter a chunk that does (T) or
+  // does not (n), and after a T what it tallied in 800 steps: + saved as
+  // many, - none, = exactly an eighth of them, 0 a chunk of no steps; D
+  // 10^8 steps that saved none, as a deep view's.
+  void trialChoiceFollowsWhatItSaves_data() {
+    QTest::addColumn<QString>("run");
+    const QString off = QString("n").repeated(15);
+    QTest::newRow("discs at first") << "TTT";
+    QTest::newRow("they pay: discs go on") << "T+ T+ T+ T";
+    QTest::newRow("an eighth pays") << "T= T= T";
+    QTest::newRow("they save nothing: one chunk in 16 tries them")
+        << "T- " + off + "T- " + off + "T";
+    QTest::newRow("a sample that pays brings them back") << "T- " + off + "T+ TT";
+    QTest::newRow("older tallies weigh less") << "T+ T- T- T- " + off + "T";
+    QTest::newRow("but still weigh") << "T+ T- T- T";
+    QTest::newRow("a deep view outweighs the next chunk at most fourfold") << "TD " + off + "T+ T";
+    QTest::newRow("a chunk of no steps changes nothing") << "T+ T0 T";
+    QTest::newRow("a sample of no steps: the next chunk tries them")
+        << "T- " + off + "T0 T- " + off + "T";
+  }
+  void trialChoiceFollowsWhatItSaves() {
+    QFETCH(QString, run);
+    TrialChoice choice;
+    int at = 0;
+    for (const QChar c : run) {
+      if (c == ' ') continue;
+      if (c == 'T' || c == 'n') {
+        QVERIFY2(choice.Next() == (c == 'T'), qPrintable(QString("chunk %1").arg(at)));
+        ++at;
+        continue;
+      }
+      if (c == 'D') {
+        choice.Tallied({1e8, 0});
+        continue;
+      }
+      const double steps = c == '0' ? 0 : 800;
+      choice.Tallied({steps, c == '+' ? 800.0 : c == '=' ? 100.0 : 0.0});
     }
   }
 
@@ -504,9 +591,12 @@ class TestCertified : public QObject {
     QTest::addColumn<double>("doublesAtLeast");
     QTest::addColumn<double>("shadowsAtLeast");
     QTest::addColumn<double>("pairAtMost");  // each a share of the points
-    QTest::newRow("initial") << kInitial << 250 << 0.9 << 0.0 << 0.1;
-    QTest::newRow("spiral 1e5") << kSpiral5 << 3000 << 0.9 << 0.0 << 0.1;
-    QTest::newRow("spiral 4e12") << kSpiral12 << 20000 << 0.1 << 0.3 << 0.2;
+    // Of the double orbits' chunks, those with trial discs.
+    QTest::addColumn<double>("discsAtLeast");
+    QTest::addColumn<double>("discsAtMost");
+    QTest::newRow("initial") << kInitial << 250 << 0.9 << 0.0 << 0.1 << 0.75 << 1.0;
+    QTest::newRow("spiral 1e5") << kSpiral5 << 3000 << 0.9 << 0.0 << 0.1 << 0.0 << 0.25;
+    QTest::newRow("spiral 4e12") << kSpiral12 << 20000 << 0.1 << 0.3 << 0.2 << 0.0 << 0.25;
   }
   void sharesOfTheKernels() {
     QFETCH(View, view);
@@ -514,15 +604,25 @@ class TestCertified : public QObject {
     QFETCH(double, doublesAtLeast);
     QFETCH(double, shadowsAtLeast);
     QFETCH(double, pairAtMost);
+    QFETCH(double, discsAtLeast);
+    QFETCH(double, discsAtMost);
     UseCertifiedChoice(CertifiedChoice::Vectors);
     int shadowed = 0;
     for (const std::int64_t target : CertifiedTargets()) {
       UseCertifiedTarget(target);
-      if (!ShadowOrbitsRun()) continue;
-      ++shadowed;
       const KernelShares before = CertifiedShares();
       QVERIFY(!PictureCounts(view, 40, 320, limit, Kernel::Certified).empty());
       const KernelShares counted = CertifiedShares() - before;
+      // Trial discs where they pay, on every instruction set.
+      const double chunks = double(counted.withDiscs + counted.withoutDiscs);
+      const QString discs = QString("%1: %2 of %3 chunks with trial discs")
+                                .arg(CertifiedTargetName(target))
+                                .arg(counted.withDiscs)
+                                .arg(chunks);
+      QVERIFY2(double(counted.withDiscs) >= discsAtLeast * chunks, qPrintable(discs));
+      QVERIFY2(double(counted.withDiscs) <= discsAtMost * chunks, qPrintable(discs));
+      if (!ShadowOrbitsRun()) continue;
+      ++shadowed;
       const double doubles = double(counted.doubles), shadows = double(counted.shadows);
       const double pair = double(counted.pair), all = double(counted.All());
       const QString shares = QString("%1: double orbits %2, shadow orbits %3, x87 %4")
