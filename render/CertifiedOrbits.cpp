@@ -673,7 +673,11 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
 
 }  // namespace
 
-KernelChoice::Plan KernelChoice::Next() {
+KernelChoice::Plan KernelChoice::Next(int limit) {
+  if (limit != limit_) {
+    *this = KernelChoice{};
+    limit_ = limit;
+  }
   if (gap_ == 0) {
     if (++since_ < checkGap_) return Plan::Vectors;
     since_ = 0;
@@ -785,7 +789,7 @@ void CertifiedCounts(Extended cRe, const Extended* cIm, int count, int limit, Ex
   for (int first = 0; first < count; first += certified::kChunk) {
     const int n = std::min(certified::kChunk, count - first);
     Plan plan = Plan::Vectors;
-    if (how == CertifiedChoice::Measured) plan = choice.Next();
+    if (how == CertifiedChoice::Measured) plan = choice.Next(limit);
     if (how == CertifiedChoice::Cycled) {
       constexpr Plan kTurns[] = {Plan::Vectors, Plan::Check, Plan::Sample, Plan::Pair};
       plan = kTurns[turn++ % 4];

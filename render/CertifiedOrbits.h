@@ -201,7 +201,11 @@ class KernelChoice {
 
   // The first chunk is a check.
   KernelChoice() = default;
-  Plan Next();
+  // The plan for the next chunk, whose points have the given limit. A chunk
+  // of another limit than the last starts afresh: its orbits' lengths, and
+  // with them what pays, may be a world apart, and the last limit's long
+  // chunks would outweigh its short ones for long.
+  Plan Next(int limit);
   // Whether point i of a chunk of count goes through the vectors.
   static bool ToVectors(Plan plan, int i, int count);
   // A split chunk: its vectors' part took vectorSeconds over vectorPoints
@@ -216,6 +220,7 @@ class KernelChoice {
   double vectorSeconds_ = 0, vectorPoints_ = 0, pairSeconds_ = 0, pairPoints_ = 0;
   int gap_ = 0;  // pair chunks up to a sample; 0: the vectors pay
   int checkGap_ = 1, since_ = 0;
+  int limit_ = 0;
 };
 
 // Unproven points end in runs, where the orbits near the same place lose

@@ -641,7 +641,7 @@ class TestCertified : public QObject {
   // each letter a plan it gives (V the vectors, C a check, S a sample, P the
   // x87 kernel), and after a C or an S what that split chunk measured: +
   // the vectors twice as fast a point, - half as fast, = as fast, ~ 5 %
-  // faster, ! a tenth as fast.
+  // faster, ! a tenth as fast; | the chunks after it have another limit.
   void choiceFollowsWhatItMeasures_data() {
     QTest::addColumn<QString>("run");
     const auto times = [](const char* plan, int n) { return QString(plan).repeated(n); };
@@ -660,17 +660,22 @@ class TestCertified : public QObject {
                                                                   "S~ " + times("P", 15) + "S~ " +
                                                                   times("P", 31) + "S";
     QTest::newRow("the latest weighs as much as all before") << "C! S+ P S+ PPP S+ PPPPPPP S+ C";
+    QTest::newRow("another limit starts afresh") << "C- S- P S! | C+ V C";
   }
   void choiceFollowsWhatItMeasures() {
     QFETCH(QString, run);
     KernelChoice choice;
     using Plan = KernelChoice::Plan;
     const QString letters = "VCSP";
-    int at = 0;
+    int at = 0, limit = 250;
     for (const QChar c : run) {
       if (c == ' ') continue;
+      if (c == '|') {
+        limit = 3000;
+        continue;
+      }
       if (letters.contains(c)) {
-        const Plan plan = choice.Next();
+        const Plan plan = choice.Next(limit);
         QVERIFY2(letters[int(plan)] == c,
                  qPrintable(
                      QString("chunk %1: %2 instead of %3").arg(at).arg(letters[int(plan)]).arg(c)));
