@@ -599,8 +599,10 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
     const bool trial =
         discs == TrialDiscs::Always || (discs == TrialDiscs::Measured && trials.Next());
     TrialTally tally;
-    const certified::Job job{cr,     ci,    k,    0,       ci,    points, limit,
-                             radius, above, stop, shadows, trial, &tally};
+    certified::Job job{cr, ci, k, 0, ci, points, limit, radius, above, stop};
+    job.skipAhead = shadows;
+    job.trial = trial;
+    job.tally = &tally;
     if (shadow == ShadowOrbits::Alone)
       std::fill(found, found + points, kUnproven);
     else
