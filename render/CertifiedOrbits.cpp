@@ -115,6 +115,10 @@ void RunOrbits(const certified::Job& job, int* counts) {
   using V = hn::Vec<decltype(d)>;
   using M = hn::Mask<decltype(d)>;
   constexpr int kFirstSteps = 16;
+  // Steps between two looks at the returns and the saves: a look costs
+  // every lane a settle, and a return found some dozens of steps later
+  // costs less than looking four times as often.
+  constexpr long long kLookStride = 64;
   const std::size_t lanes = hn::Lanes(d);
   const V magScale = hn::Set(d, T::kMagScale);
   const V magFloor = hn::Set(d, kShadow ? T::kShadowMagFloor : T::kMagFloor);
@@ -403,7 +407,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
   while (running > 0) {
     // A run ends at a look at the returns, at the first lane's limit, or at
     // the first step whose test some lane cannot prove passed.
-    V left = hn::Set(d, double(kRepeatStride - sinceLook));
+    V left = hn::Set(d, double(kLookStride - sinceLook));
     left = hn::Min(left, hn::IfThenElse(a.busy, limit - hn::Load(d, lanesA.steps), left));
     if (both) left = hn::Min(left, hn::IfThenElse(b.busy, limit - hn::Load(d, lanesB.steps), left));
     const long long run = (long long)hn::GetLane(hn::MinOfLanes(d, left));
@@ -423,7 +427,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
         if (HWY_UNLIKELY(!hn::AllFalse(d, endingA))) break;
       }
     }
-    sinceLook = (sinceLook + done) % kRepeatStride;
+    sinceLook = (sinceLook + done) % kLookStride;
     const bool look = sinceLook == 0;
     settle(a, lanesA, endingA, done, look);
     if (both) settle(b, lanesB, endingB, done, look);
