@@ -38,9 +38,9 @@ struct Job {
   const std::atomic<bool>* stop;
   // Whether a run of unproven points sends most of the next ones on at once.
   bool skipAhead = false;
-  // Whether the double orbits try trial discs, and where they add up their
-  // points' steps and the steps the discs saved.
-  bool trial = true;
+  // Whether the double orbits try trial discs, and then where they add up
+  // their points' steps and the steps the discs saved.
+  bool trial = false;
   TrialTally* tally = nullptr;
 };
 
