@@ -38,9 +38,8 @@ struct Job {
   const std::atomic<bool>* stop;
   // Whether a run of unproven points sends most of the next ones on at once.
   bool skipAhead = false;
-  // Whether the double orbits try trial discs, and then where they add up
-  // their points' steps and the steps the discs saved.
-  bool trial = false;
+  // Where the double orbits, trying trial discs, add up their points' steps
+  // and the steps the discs saved; none: no trial discs.
   TrialTally* tally = nullptr;
 };
 
@@ -468,7 +467,7 @@ void RunOrbits(const certified::Job& job, int* counts) {
 }
 
 void RunCertified(const certified::Job& job, int* counts) {
-  if (job.trial)
+  if (job.tally)
     RunOrbits<false, true>(job, counts);
   else
     RunOrbits<false, false>(job, counts);
@@ -605,8 +604,7 @@ void CertifiedChunk(Extended cRe, const Extended* cIm, int count, int limit, Ext
     TrialTally tally;
     certified::Job job{cr, ci, k, 0, ci, points, limit, radius, above, stop};
     job.skipAhead = shadows;
-    job.trial = trial;
-    job.tally = &tally;
+    if (trial) job.tally = &tally;
     if (shadow == ShadowOrbits::Alone)
       std::fill(found, found + points, kUnproven);
     else
