@@ -789,6 +789,91 @@ class TestCommand : public QObject {
     QCOMPARE(Read(Path("out.png")).size(), QSize(4, 4));
   }
 
+  // A name that is not valid UTF-8 reads, in Qt, as one with U+FFFD in its
+  // place: refused, and the file that other name has is neither read nor
+  // replaced. A name given as valid bytes reaches that very file.
+  void namesAsBytes_data() {
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<QByteArray>("written");  // the file that now holds the picture, if any
+    const QByteArray notUtf8 = "its name is not valid UTF-8, and would name another file\n";
+    QTest::newRow("-o") << QByteArrayList{"render", "--size", "4x4", "-o", "\xff.png"} << 1
+                        << "kiviosa-dodidu render: cannot write '\\xff.png': " + notUtf8
+                        << QByteArray();
+    QTest::newRow("--from") << QByteArrayList{"render", "--from", "\xfe.png", "-o", "out.png"} << 1
+                            << "kiviosa-dodidu render: cannot read '\\xfe.png': " + notUtf8
+                            << QByteArray();
+    QTest::newRow("the window's argument")
+        << QByteArrayList{"\xfe.png"} << 1 << "kiviosa-dodidu: cannot read '\\xfe.png': " + notUtf8
+        << QByteArray();
+    QTest::newRow("-o in a folder so named")
+        << QByteArrayList{"render", "--size", "4x4", "-o", "\xfe/a.png"} << 1
+        << "kiviosa-dodidu render: cannot write '\\xfe/a.png': " + notUtf8 << QByteArray();
+    QTest::newRow("-o at a link to such a name")
+        << QByteArrayList{"render", "--size", "4x4", "-o", "link.png"} << 1
+        << QByteArray(
+               "kiviosa-dodidu render: cannot write 'link.png': it is a symbolic link to a "
+               "name that is not valid UTF-8, and would write another file\n")
+        << QByteArray();
+    QTest::newRow("-o with U+FFFD itself")
+        << QByteArrayList{"render", "--size", "4x4", "-o", "\xef\xbf\xbd.png"} << 0 << QByteArray()
+        << QByteArray("\xef\xbf\xbd.png");
+  }
+  void namesAsBytes() {
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, error);
+    QFETCH(QByteArray, written);
+    // The file whose name Qt reads the others as: a picture, which --from would take.
+    QCOMPARE(Render({"--size", "8x8", "--centre", "1,1", "-o", Path("\uFFFD.png")}).status,
+             kExitDone);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(QFile::exists(dir.path() + "/\uFFFD.png"));
+    QVERIFY(QDir().mkdir(dir.path() + "/\uFFFD"));
+    QVERIFY(QFile::copy(dir.path() + "/\uFFFD.png", dir.path() + "/\uFFFD/a.png"));
+    // A file of its own that Qt reads by the same name, and a link to it.
+    const QByteArray mine = folder + "/\xff.png";
+    const int fd = ::open(mine.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "mine", 4), ssize_t(4));
+    ::close(fd);
+    QCOMPARE(symlink("\xff.png", (folder + "/link.png").constData()), 0);
+    const QByteArray other = [&] {
+      QFile f(dir.path() + "/\uFFFD.png");
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const auto [got, err] = RunBytes(folder, arguments);
+    QCOMPARE(err, error);
+    QCOMPARE(got, status);
+    for (const QString& name : {QStringLiteral("/\uFFFD.png"), QStringLiteral("/\uFFFD/a.png")}) {
+      QFile f(dir.path() + name);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      if (written.isEmpty() || QFile::encodeName(name.mid(1)) != written)
+        QCOMPARE(f.readAll(), other);
+      else
+        QCOMPARE(Read(dir.path() + name).size(), QSize(4, 4));
+    }
+    const int in = ::open(mine.constData(), O_RDONLY);
+    char held[8] = {};
+    QCOMPARE(::read(in, held, sizeof held), ssize_t(4));
+    ::close(in);
+    QCOMPARE(QByteArray(held), QByteArray("mine"));
+    // Nothing else is made: no temporary file, no other picture.
+    QByteArrayList entries;
+    if (DIR* listing = opendir(folder.constData())) {
+      while (const dirent* entry = readdir(listing))
+        if (entry->d_name != QByteArray(".") && entry->d_name != QByteArray(".."))
+          entries << entry->d_name;
+      closedir(listing);
+    }
+    std::sort(entries.begin(), entries.end());
+    QCOMPARE(entries, QByteArrayList({"link.png", "\xef\xbf\xbd", "\xef\xbf\xbd.png", "\xff.png"}));
+  }
+
+  // From here on QProcess starts children, as vfork does, sharing our memory
+  // until the exec; ThreadSanitizer then misreads the pool's threads at work
+  // here. So nothing after this draws in this process.
   // The program itself, as a shell runs it.
   void needsNoDisplay() {
     QProcess p;
@@ -939,88 +1024,6 @@ class TestCommand : public QObject {
       QVERIFY2(err.startsWith("kiviosa-dodidu: "), err.constData());
       QCOMPARE(p.readAllStandardOutput(), QByteArray());
     }
-  }
-
-  // A name that is not valid UTF-8 reads, in Qt, as one with U+FFFD in its
-  // place: refused, and the file that other name has is neither read nor
-  // replaced. A name given as valid bytes reaches that very file.
-  void namesAsBytes_data() {
-    QTest::addColumn<QByteArrayList>("arguments");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("error");
-    QTest::addColumn<QByteArray>("written");  // the file that now holds the picture, if any
-    const QByteArray notUtf8 = "its name is not valid UTF-8, and would name another file\n";
-    QTest::newRow("-o") << QByteArrayList{"render", "--size", "4x4", "-o", "\xff.png"} << 1
-                        << "kiviosa-dodidu render: cannot write '\\xff.png': " + notUtf8
-                        << QByteArray();
-    QTest::newRow("--from") << QByteArrayList{"render", "--from", "\xfe.png", "-o", "out.png"} << 1
-                            << "kiviosa-dodidu render: cannot read '\\xfe.png': " + notUtf8
-                            << QByteArray();
-    QTest::newRow("the window's argument")
-        << QByteArrayList{"\xfe.png"} << 1 << "kiviosa-dodidu: cannot read '\\xfe.png': " + notUtf8
-        << QByteArray();
-    QTest::newRow("-o in a folder so named")
-        << QByteArrayList{"render", "--size", "4x4", "-o", "\xfe/a.png"} << 1
-        << "kiviosa-dodidu render: cannot write '\\xfe/a.png': " + notUtf8 << QByteArray();
-    QTest::newRow("-o at a link to such a name")
-        << QByteArrayList{"render", "--size", "4x4", "-o", "link.png"} << 1
-        << QByteArray(
-               "kiviosa-dodidu render: cannot write 'link.png': it is a symbolic link to a "
-               "name that is not valid UTF-8, and would write another file\n")
-        << QByteArray();
-    QTest::newRow("-o with U+FFFD itself")
-        << QByteArrayList{"render", "--size", "4x4", "-o", "\xef\xbf\xbd.png"} << 0 << QByteArray()
-        << QByteArray("\xef\xbf\xbd.png");
-  }
-  void namesAsBytes() {
-    QFETCH(QByteArrayList, arguments);
-    QFETCH(int, status);
-    QFETCH(QByteArray, error);
-    QFETCH(QByteArray, written);
-    // The file whose name Qt reads the others as: a picture, which --from would take.
-    QCOMPARE(Render({"--size", "8x8", "--centre", "1,1", "-o", Path("\uFFFD.png")}).status,
-             kExitDone);
-    const QByteArray folder = QFile::encodeName(dir.path());
-    QVERIFY(QFile::exists(dir.path() + "/\uFFFD.png"));
-    QVERIFY(QDir().mkdir(dir.path() + "/\uFFFD"));
-    QVERIFY(QFile::copy(dir.path() + "/\uFFFD.png", dir.path() + "/\uFFFD/a.png"));
-    // A file of its own that Qt reads by the same name, and a link to it.
-    const QByteArray mine = folder + "/\xff.png";
-    const int fd = ::open(mine.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, "mine", 4), ssize_t(4));
-    ::close(fd);
-    QCOMPARE(symlink("\xff.png", (folder + "/link.png").constData()), 0);
-    const QByteArray other = [&] {
-      QFile f(dir.path() + "/\uFFFD.png");
-      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    const auto [got, err] = RunBytes(folder, arguments);
-    QCOMPARE(err, error);
-    QCOMPARE(got, status);
-    for (const QString& name : {QStringLiteral("/\uFFFD.png"), QStringLiteral("/\uFFFD/a.png")}) {
-      QFile f(dir.path() + name);
-      QVERIFY(f.open(QIODevice::ReadOnly));
-      if (written.isEmpty() || QFile::encodeName(name.mid(1)) != written)
-        QCOMPARE(f.readAll(), other);
-      else
-        QCOMPARE(Read(dir.path() + name).size(), QSize(4, 4));
-    }
-    const int in = ::open(mine.constData(), O_RDONLY);
-    char held[8] = {};
-    QCOMPARE(::read(in, held, sizeof held), ssize_t(4));
-    ::close(in);
-    QCOMPARE(QByteArray(held), QByteArray("mine"));
-    // Nothing else is made: no temporary file, no other picture.
-    QByteArrayList entries;
-    if (DIR* listing = opendir(folder.constData())) {
-      while (const dirent* entry = readdir(listing))
-        if (entry->d_name != QByteArray(".") && entry->d_name != QByteArray(".."))
-          entries << entry->d_name;
-      closedir(listing);
-    }
-    std::sort(entries.begin(), entries.end());
-    QCOMPARE(entries, QByteArrayList({"link.png", "\xef\xbf\xbd", "\xef\xbf\xbd.png", "\xff.png"}));
   }
 
   void interruptOnATerminal() {
