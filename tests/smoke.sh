@@ -82,6 +82,15 @@ expect_view() {
   done
   fail "$1: Ctrl+C gave '$got'"
 }
+# A key goes where the focus is when it comes: wait until the window that
+# should have it ($1) has it, as a user sees it before typing.
+wait_focus() {
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the keyboard is not there"
+}
 wait_window() {
   local found=""
   for _ in $(seq 100); do
@@ -94,17 +103,21 @@ wait_window() {
 printf 'not a view' | xclip -selection clipboard
 xdotool windowfocus --sync "$window" key ctrl+v
 box=$(wait_window '^Kiviosa dodidu$') || fail "Ctrl+V with no view showed no box"
+wait_focus "$box" "the box"
 xdotool key Return
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kiviosa dodidu$' 2>/dev/null | grep -qx "$box" || break; sleep 0.1; done
+wait_focus "$window" "after the message box"
 printf 'left over' | xclip -selection clipboard
 xdotool key ctrl+c
 expect_view "after the message box"
 xdotool key ctrl+o
 # Its title "Resim aç" by its ASCII part: in the C locale xdotool cannot match the rest.
 dialog=$(wait_window '^Resim a') || fail "Ctrl+O opened no file dialog"
+wait_focus "$dialog" "the file dialog"
 xdotool key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^Resim a' >/dev/null 2>&1 || break; sleep 0.1; done
 kill -0 $app 2>/dev/null || fail "Esc in the file dialog ended the program"
+wait_focus "$window" "after the file dialog"
 printf 'left over' | xclip -selection clipboard
 xdotool key ctrl+c
 expect_view "after the file dialog"
