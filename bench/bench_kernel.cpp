@@ -116,9 +116,14 @@ int main(int argc, char** argv) {
         everyCore ? BestOfBoth([&] { OnWorkers(c.view, c.limit, cores, true, Kernel::Paired); },
                                [&] { OnWorkers(c.view, c.limit, cores, true, Kernel::Certified); })
                   : std::pair<double, double>(0, 0);
-    std::printf("%-24s %9.4fs %9.4fs %9.4fs %9.4fs   %.2fx (target %.2fx), %.2fx (target %.2fx)\n",
-                c.name, paired1, certified1, pairedN, certifiedN, paired1 / certified1, c.oneTarget,
-                pairedN / certifiedN, c.allTarget);
+    if (everyCore)
+      std::printf(
+          "%-24s %9.4fs %9.4fs %9.4fs %9.4fs   %.2fx (target %.2fx), %.2fx (target %.2fx)\n",
+          c.name, paired1, certified1, pairedN, certifiedN, paired1 / certified1, c.oneTarget,
+          pairedN / certifiedN, c.allTarget);
+    else  // --one-core: no figures for every core
+      std::printf("%-24s %9.4fs %9.4fs %10s %10s   %.2fx (target %.2fx)\n", c.name, paired1,
+                  certified1, "-", "-", paired1 / certified1, c.oneTarget);
     // Who counted the one-core pictures' points, this thread's certified runs.
     const KernelShares now = CertifiedShares(), counted = now - shares;
     const double all = double(counted.All());
