@@ -874,6 +874,7 @@ class TestCommand : public QObject {
   // From here on QProcess starts children, as vfork does, sharing our memory
   // until the exec; ThreadSanitizer then misreads the pool's threads at work
   // here. So nothing after this draws in this process.
+
   // The program itself, as a shell runs it.
   void needsNoDisplay() {
     QProcess p;
